@@ -1,0 +1,61 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/MenuItem.h"
+#include "toolkit/UnhandledException.h"
+
+#include <QApplication>
+
+#include <unistd.h>
+
+namespace {
+// The runtime's registration of the application object.
+std::shared_ptr<Application>& registered()
+{
+    static std::shared_ptr<Application> app;
+    return app;
+}
+} // namespace
+
+Application::~Application() = default;
+
+void Application::SetVersionData(const VersionData& data)
+{
+    version_ = data;
+    QCoreApplication::setApplicationVersion(data.shortVersion);
+}
+
+bool Application::AutoQuit() const
+{
+    return QGuiApplication::quitOnLastWindowClosed();
+}
+
+void Application::SetAutoQuit(bool on)
+{
+    QGuiApplication::setQuitOnLastWindowClosed(on);
+}
+
+Application* Application::Current()
+{
+    return registered().get();
+}
+
+int Application::Run(std::shared_ptr<Application> app, const std::function<void()>& lateStartup)
+{
+    registered() = std::move(app);
+    try {
+        registered()->Event_Open();
+    } catch (...) {
+        UnhandledException(std::current_exception());
+    }
+    if (lateStartup)
+        lateStartup();
+    return QApplication::exec();
+}
+
+void PrepareWebEngineEnvironment()
+{
+    // The engine refuses to run as root with its sandbox on; containers and CI run as root.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "toolkit/Control.h"
+
+class QProgressBar;
+
+// Keeps the value it is given, even outside 0..Maximum; the bar shows it clamped.
+class ProgressBar : public Control {
+public:
+    ProgressBar();
+
+    qint64 Maximum() const { return maximum_; }
+    void SetMaximum(qint64 maximum);
+    qint64 Value() const { return value_; }
+    void SetValue(qint64 value);
+
+private:
+    void Show();
+    QProgressBar* bar_;
+    qint64 maximum_ = 100;
+    qint64 value_ = 0;
+};

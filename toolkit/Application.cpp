@@ -39,7 +39,7 @@ Application* Application::Current()
     return registered().get();
 }
 
-int Application::Run(std::shared_ptr<Application> app, const std::function<void()>& lateStartup)
+void Application::Start(std::shared_ptr<Application> app, const std::function<void()>& lateStartup)
 {
     registered() = std::move(app);
     try {
@@ -49,6 +49,11 @@ int Application::Run(std::shared_ptr<Application> app, const std::function<void(
     }
     if (lateStartup)
         lateStartup();
+}
+
+int Application::Run(std::shared_ptr<Application> app, const std::function<void()>& lateStartup)
+{
+    Start(std::move(app), lateStartup);
     return QApplication::exec();
 }
 

@@ -39,7 +39,9 @@ public:
     virtual void Event_Open() {}
 
     // Registers `app` as the application object, raises its Open event, then
-    // runs `lateStartup` and the event loop. Returns the loop's exit code.
+    // runs `lateStartup`.
+    static void Start(std::shared_ptr<Application> app, const std::function<void()>& lateStartup);
+    // Start, then the event loop. Returns the loop's exit code.
     static int Run(std::shared_ptr<Application> app, const std::function<void()>& lateStartup);
     static Application* Current();
 

@@ -1,7 +1,11 @@
 #pragma once
 // Helpers shared by the tests.
 
+#include "toolkit/Application.h"
+
+#include <QApplication>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 
@@ -11,3 +15,15 @@ void WhenModalShows(std::function<void(class QWidget*)> respond, int timeoutMs =
 // The text of the message box shown while `action` runs, which is then closed.
 // Empty when none showed.
 QString MessageShownBy(const std::function<void()>& action, int timeoutMs = 20000);
+
+// A test main for tests that need the web engine: prepares the process for
+// it before QApplication exists, as the program's own main() does.
+#define QB_TEST_MAIN(TestClass)                                                                    \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        PrepareWebEngineEnvironment();                                                             \
+        QApplication app(argc, argv);                                                              \
+        QApplication::setApplicationName(QStringLiteral("Quelbrook"));                             \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -39,3 +39,22 @@ QString MessageShownBy(const std::function<void()>& action, int timeoutMs)
     action();
     return text;
 }
+
+MessageBoxWatcher::MessageBoxWatcher()
+    : texts_(std::make_shared<QStringList>())
+    , timer_(std::make_unique<QTimer>())
+{
+    timer_->setInterval(20);
+    QObject::connect(timer_.get(), &QTimer::timeout, qApp, [texts = texts_] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible()) {
+                *texts << box->text();
+                box->accept();
+            }
+        }
+    });
+    timer_->start();
+}
+
+MessageBoxWatcher::~MessageBoxWatcher() = default;

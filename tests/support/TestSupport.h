@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 // Calls `respond` with the next modal widget (a message box or a dialog) as
 // soon as it shows, from inside its own event loop.
@@ -27,3 +30,16 @@ QString MessageShownBy(const std::function<void()>& action, int timeoutMs = 2000
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
+
+// While it lives, closes every message box as soon as it shows and keeps its
+// text, so that a load error can never hold a test up.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher();
+    ~MessageBoxWatcher();
+    QStringList Texts() const { return *texts_; }
+
+private:
+    std::shared_ptr<QStringList> texts_;
+    std::unique_ptr<class QTimer> timer_;
+};

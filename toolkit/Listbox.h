@@ -12,6 +12,7 @@
 #include <memory>
 
 class MenuItem;
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 class ListboxWidget;
@@ -76,8 +77,19 @@ public:
 
 private:
     friend class ListboxWidget;
+    class RowItem;
     struct Rows;
     void ApplyColumnWidths();
+    RowItem* ItemAt(qint64 row) const;
+    qint64 IndexOf(const RowItem* item) const;
+    void CheckColumn(qint64 column) const;
+    RowItem* SelectedRow() const;
+    void AddItem(RowItem* item, const QStringList& cells);
+    void Discard(RowItem* root, bool childrenOnly);
+    void SyncSelection(bool force);
+    void ItemExpanded(QTreeWidgetItem* item);
+    void ItemCollapsed(QTreeWidgetItem* item);
+    void ShowContextMenu(const QPoint& inList);
 
     QTreeWidget* tree_;
     std::unique_ptr<Rows> rows_;

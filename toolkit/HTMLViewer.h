@@ -6,8 +6,10 @@
 #include "toolkit/Control.h"
 #include "toolkit/Event.h"
 
+#include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QWebEngineView;
@@ -19,23 +21,38 @@ public:
     HTMLViewer();
     ~HTMLViewer() override;
 
-    // Starts the navigation and returns at once.
+    // Starts the navigation to QUrl(url) and returns at once. An address the
+    // engine would silently drop (invalid, relative, a network scheme without
+    // a host, a numeric host that is no IPv4 address, javascript:) raises
+    // Error instead, queued like every other event.
     void LoadURL(const QString& url);
-    // A non-empty text is the user agent of this and every later navigation.
+    // A non-empty text is the user agent (HTTP header and navigator.userAgent)
+    // of this and every later navigation; an empty text changes nothing.
+    // UserAgent() is the last one applied, the engine's own until one is set.
     QString UserAgent() const;
     void SetUserAgent(const QString& agent);
     int Renderer() const { return renderer_; }
     void SetRenderer(int renderer) { renderer_ = renderer; }
 
-    // True while a document is loaded (one navigation has committed).
+    // True once a navigation has committed a document: a page that loaded, a
+    // server's page for an HTTP error, or the engine's page for a failed
+    // connection. False again when the page's renderer process dies.
     bool HasDocument() const;
 
     // Runs `script` in the loaded document, in a world of its own that the
-    // page's scripts cannot reach, and waits for its value. Nothing when no
-    // document is loaded, the script threw, or no answer came in time.
+    // page's scripts cannot reach and its Content-Security-Policy does not
+    // govern, and waits for its value. The script is handed over as a string
+    // and evaluated as a whole (indirect eval), so its completion value is the
+    // result: numbers, strings, booleans, arrays and plain objects arrive as
+    // QVariant, QVariantList and QVariantMap; undefined and null as an invalid
+    // QVariant. Waiting spins a local event loop that excludes user input, for
+    // at most ten seconds. Nothing (nullopt) when no document is loaded, the
+    // page is gone, the script threw, or no answer came in time.
     std::optional<QVariant> EvaluateScript(const QString& script) const;
 
-    // The view's own handlers of the Edit menu; true when the item was handled.
+    // The view's own handlers of the Edit menu; true when the item was handled,
+    // false without a document. Clear erases the selection only, never a
+    // character next to a bare caret.
     bool EditClear_Action();
     bool EditCopy_Action();
     bool EditCut_Action();
@@ -43,12 +60,18 @@ public:
     bool EditSelectAll_Action();
     void EnableMenuItems(MenuItem& bar) override;
 
+    // All events but CancelLoad are raised later, from the event loop, in the
+    // order the engine reported them, never inside the engine's own callback.
     Event<void(HTMLViewer&)> Open;
-    // True stops the navigation.
+    // Raised at once for every main-frame navigation; true stops it.
     Event<bool(HTMLViewer&, const QString&)> CancelLoad;
     Event<void(HTMLViewer&, const QString&)> DocumentBegin;
     Event<void(HTMLViewer&, const QString&, qint64)> DocumentProgressChanged;
     Event<void(HTMLViewer&, const QString&)> DocumentComplete;
+    // A failed load: the engine's error code (an HTTP status of 400 and up
+    // when the server refused the page, which the view still shows) and a
+    // plain-text message for the user. A load that a newer one replaced, or
+    // that CancelLoad stopped, is no failure.
     Event<void(HTMLViewer&, qint64, const QString&)> Error;
 
     // The Qt view (tests and the platform layer only).
@@ -56,9 +79,17 @@ public:
 
 private:
     friend class HTMLViewerPage;
-    QWebEngineView* view_;
-    QWebEngineProfile* profile_;
-    HTMLViewerPage* page_;
+    // Runs `code` as given in the application world; waits at most `timeoutMs`.
+    std::optional<QVariant> RunScript(const QString& code, int timeoutMs) const;
+    // Raises an event from the event loop, after those already on their way.
+    void Post(std::function<void()> raise);
+    // Runs one of the engine's web actions on the document; false without one.
+    bool TriggerAction(int action);
+
+    // Both belong to the view, which deletes the page before the profile.
+    QPointer<QWebEngineProfile> profile_;
+    QPointer<HTMLViewerPage> page_;
     int renderer_ = 0;
-    QString userAgent_;
+    // The last non-empty agent applied, as given.
+    QString applied_;
 };

@@ -1,0 +1,129 @@
+#include "toolkit/HTMLViewerPage.h"
+
+#include "toolkit/HTMLViewer.h"
+
+#include <QWebEngineLoadingInfo>
+
+namespace {
+// The engine's code for a navigation that stopped before it finished: a newer
+// load replaced it, CancelLoad refused it, it became a download, or another
+// program took the address. None of these is a failure to report.
+constexpr int kAborted = -3;
+
+QString FailureMessage(const QWebEngineLoadingInfo& info)
+{
+    const QString url = info.url().toDisplayString();
+    if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        return QStringLiteral("The page could not be loaded: %1 (the server answered with status %2)")
+            .arg(url)
+            .arg(info.errorCode());
+    // The engine's own text is a short error name, but for some errors it is a
+    // template of its error page; only plain text goes to the user.
+    const QString reason = info.errorString().trimmed();
+    if (reason.isEmpty() || reason.contains(u'<'))
+        return QStringLiteral("The page could not be loaded: %1").arg(url);
+    return QStringLiteral("The page could not be loaded: %1 (%2)").arg(url, reason);
+}
+} // namespace
+
+HTMLViewerPage::HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent)
+    , viewer_(viewer)
+{
+    connect(this, &QWebEnginePage::loadingChanged, this, &HTMLViewerPage::LoadingChanged);
+    connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::ProgressChanged);
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] { hasDocument_ = false; });
+}
+
+HTMLViewerPage::~HTMLViewerPage()
+{
+    // The base class still reports while it tears down; this part is gone by then.
+    disconnect(this, nullptr, this, nullptr);
+}
+
+bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (!isMainFrame)
+        return true;
+    // Synchronous on purpose: the engine needs the answer now.
+    if (viewer_.CancelLoad.Raise(viewer_, url.toString())) {
+        refused_ = url;
+        return false;
+    }
+    // While a load runs, the engine folds a newer navigation into it without
+    // a start of its own; this is the only place where that start shows.
+    if (loading_ && type != NavigationTypeRedirect)
+        Begin(url);
+    return true;
+}
+
+void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        if (!refused_.isEmpty() && info.url() == refused_) {
+            refused_.clear();
+            return;
+        }
+        refused_.clear();
+        loading_ = true;
+        Begin(info.url());
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus: {
+        End();
+        hasDocument_ = true;
+        const QString url = info.url().toString();
+        viewer_.Post([v = &viewer_, url] { v->DocumentComplete.Raise(*v, url); });
+        return;
+    }
+    case QWebEngineLoadingInfo::LoadFailedStatus: {
+        End();
+        // The server's page for an HTTP error, or the engine's error page, is on show.
+        if (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            hasDocument_ = true;
+        if (info.errorCode() == kAborted)
+            return;
+        // An HTTP error status counts as a failure although the view shows the
+        // server's page: a user who loads a missing page wants to be told.
+        const qint64 code = info.errorCode();
+        const QString message = FailureMessage(info);
+        viewer_.Post([v = &viewer_, code, message] { v->Error.Raise(*v, code, message); });
+        return;
+    }
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        End();
+        return;
+    }
+}
+
+void HTMLViewerPage::ProgressChanged(int progress)
+{
+    if (!loading_)
+        return;
+    const QString url = current_;
+    const qint64 value = qBound(0, progress, 100);
+    viewer_.Post([v = &viewer_, url, value] { v->DocumentProgressChanged.Raise(*v, url, value); });
+}
+
+void HTMLViewerPage::Begin(const QUrl& url)
+{
+    current_ = url.toString();
+    viewer_.Post([v = &viewer_, u = current_] { v->DocumentBegin.Raise(*v, u); });
+}
+
+void HTMLViewerPage::End()
+{
+    loading_ = false;
+    refused_.clear();
+}
+
+HTMLViewerView::~HTMLViewerView()
+{
+    delete page_.data();
+}
+
+void HTMLViewerView::Show(QWebEnginePage* page)
+{
+    page_ = page;
+    setPage(page);
+}

@@ -21,6 +21,11 @@ QString KeyText(const QKeyEvent& event)
     case Qt::Key_End: return code(4);
     case Qt::Key_PageUp: return code(11);
     case Qt::Key_PageDown: return code(12);
-    default: return event.text();
+    default: break;
     }
+    // With Ctrl, Alt or Meta held a key is a command (Ctrl+C gives the text "\x03"),
+    // not typing: it must not pass for the Enter key.
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return QString();
+    return event.text();
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/MenuItem.h"
 #include "toolkit/UnhandledException.h"
+#include "toolkit/Window.h"
 
 #include <QApplication>
 
@@ -54,7 +55,9 @@ void Application::Start(std::shared_ptr<Application> app, const std::function<vo
 int Application::Run(std::shared_ptr<Application> app, const std::function<void()>& lateStartup)
 {
     Start(std::move(app), lateStartup);
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    Window::DestroyAll();
+    return code;
 }
 
 void PrepareWebEngineEnvironment()

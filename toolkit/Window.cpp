@@ -93,6 +93,13 @@ Window* Window::Live(const QString& className)
     return liveWindows().value(className);
 }
 
+void Window::DestroyAll()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<WindowFrame*>(w))
+            delete frame;
+}
+
 void Window::Constructor()
 {
     const auto raise = [](auto&& step) {

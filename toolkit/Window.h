@@ -31,6 +31,9 @@ public:
 
     // The live, open window registered under `className`, or null.
     static Window* Live(const QString& className);
+    // Destroys every window still there, so that their controls (the web
+    // engine's above all) go before the application does.
+    static void DestroyAll();
 
     // The control registry.
     void AddControl(const QString& name, std::unique_ptr<Control> control);

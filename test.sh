@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite headless.
+# Installs what is missing, builds, and runs the whole test suite headless,
+# each test on a virtual X display of its own.
 set -euo pipefail
 source "$(dirname "$0")/tools/common.sh"
 qb_install_missing
 qb_build
 cd "$QB_BUILD"
-exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure --parallel 4 "$@"
+exec ctest --output-on-failure --parallel 4 "$@"

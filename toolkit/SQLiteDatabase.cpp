@@ -318,14 +318,21 @@ bool SQLiteDatabase::Open(const QString& path)
     return true;
 }
 
+QString SQLiteDatabase::FilePath()
+{
+    if (file_.NativePath().isEmpty()) {
+        Fail(SQLITE_MISUSE, QStringLiteral("No database file is set."));
+        return QString();
+    }
+    return QFileInfo(file_.NativePath()).absoluteFilePath();
+}
+
 bool SQLiteDatabase::Connect()
 {
     Close();
-    const QString path = file_.NativePath().isEmpty() ? QString() : QFileInfo(file_.NativePath()).absoluteFilePath();
-    if (path.isEmpty()) {
-        Fail(SQLITE_MISUSE, QStringLiteral("No database file is set."));
+    const QString path = FilePath();
+    if (path.isEmpty())
         return false;
-    }
     QString why;
     if (!LooksLikeDatabase(path, &why)) {
         Fail(SQLITE_NOTADB, why);
@@ -337,11 +344,9 @@ bool SQLiteDatabase::Connect()
 bool SQLiteDatabase::CreateDatabaseFile()
 {
     Close();
-    const QString path = file_.NativePath().isEmpty() ? QString() : QFileInfo(file_.NativePath()).absoluteFilePath();
-    if (path.isEmpty()) {
-        Fail(SQLITE_MISUSE, QStringLiteral("No database file is set."));
+    const QString path = FilePath();
+    if (path.isEmpty())
         return false;
-    }
     // Created exclusively (O_EXCL), so an existing file, even one that appeared
     // a moment ago or a dangling link, is never opened and overwritten.
     QFile file(path);

@@ -134,6 +134,8 @@ public:
 
 private:
     bool Open(const QString& path);
+    // The file's absolute path; empty, with the failure recorded, when none is set.
+    QString FilePath();
     void Fail(int code, const QString& message);
     void FailFromConnection(int code);
     void Succeed();

@@ -22,19 +22,7 @@ void TextArea::SetReadOnly(bool on) { edit_->setReadOnly(on); }
 
 bool TextArea::BuiltInMenuAction(const QString& itemName)
 {
-    switch (EditCommandFor(itemName)) {
-    case EditCommand::Undo: edit_->undo(); return true;
-    case EditCommand::Cut: edit_->cut(); return true;
-    case EditCommand::Copy: edit_->copy(); return true;
-    case EditCommand::Paste: edit_->paste(); return true;
-    case EditCommand::Clear:
-        if (!edit_->isReadOnly())
-            edit_->textCursor().removeSelectedText();
-        return true;
-    case EditCommand::SelectAll: edit_->selectAll(); return true;
-    case EditCommand::None: break;
-    }
-    return false;
+    return RunTextEditCommand(*edit_, itemName, [this] { edit_->textCursor().removeSelectedText(); });
 }
 
 void TextArea::EnableMenuItems(MenuItem& bar)

@@ -44,19 +44,10 @@ void TextField::SetReadOnly(bool on) { edit_->setReadOnly(on); }
 
 bool TextField::BuiltInMenuAction(const QString& itemName)
 {
-    switch (EditCommandFor(itemName)) {
-    case EditCommand::Undo: edit_->undo(); return true;
-    case EditCommand::Cut: edit_->cut(); return true;
-    case EditCommand::Copy: edit_->copy(); return true;
-    case EditCommand::Paste: edit_->paste(); return true;
-    case EditCommand::Clear:
-        if (edit_->hasSelectedText() && !edit_->isReadOnly())
+    return RunTextEditCommand(*edit_, itemName, [this] {
+        if (edit_->hasSelectedText())
             edit_->del();
-        return true;
-    case EditCommand::SelectAll: edit_->selectAll(); return true;
-    case EditCommand::None: break;
-    }
-    return false;
+    });
 }
 
 void TextField::EnableMenuItems(MenuItem& bar)

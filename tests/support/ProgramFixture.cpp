@@ -8,7 +8,21 @@
 #include <QTest>
 #include <QWidget>
 
+namespace {
+// Inside the folder the test runner gave, where there is one: whatever Qt
+// writes there late (its own settings, at exit) then stays in the build tree.
+QString temporaryTemplate(const QByteArray& configHome)
+{
+    if (configHome.isEmpty())
+        return QDir::tempPath() + QStringLiteral("/quelbrook-test-XXXXXX");
+    QDir().mkpath(QString::fromLocal8Bit(configHome));
+    return QString::fromLocal8Bit(configHome) + QStringLiteral("/prefs-XXXXXX");
+}
+} // namespace
+
 ProgramFixture::ProgramFixture()
+    : previousConfigHome_(qgetenv("XDG_CONFIG_HOME"))
+    , dir_(temporaryTemplate(previousConfigHome_))
 {
     qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
 }
@@ -16,6 +30,7 @@ ProgramFixture::ProgramFixture()
 ProgramFixture::~ProgramFixture()
 {
     CloseWindow();
+    qputenv("XDG_CONFIG_HOME", previousConfigHome_);
 }
 
 QString ProgramFixture::PrefFile() const

@@ -2,6 +2,7 @@
 // Runs the program's start-up chain inside a test, over a preference folder
 // of the test's own.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,7 +14,8 @@ class ProgramFixture {
 public:
     // A fresh, empty preferences folder.
     ProgramFixture();
-    // Closes the window, if open.
+    // Closes the window, if open, and points the configuration folder back
+    // where it was (Qt writes its own settings there at exit).
     ~ProgramFixture();
 
     QString PrefsFolder() const { return dir_.path(); }
@@ -25,5 +27,6 @@ public:
     void CloseWindow();
 
 private:
+    QByteArray previousConfigHome_;
     QTemporaryDir dir_;
 };

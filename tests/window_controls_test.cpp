@@ -140,6 +140,7 @@ private slots:
         QWidget* frame = w_->FrameWidget();
         frame->resize(frame->size() + QSize(dw, dh));
         QTRY_COMPARE(w_->Content()->size(), QSize(880 + dw, 560 + dh));
+        QCOMPARE(w_->Width(), 880 + dw);
         for (const Row& r : kControls)
             QCOMPARE(w_->ControlByName(r.name)->Widget()->geometry(), followed(r, dw, dh));
         frame->resize(frame->size() - QSize(dw, dh));

@@ -242,8 +242,9 @@ void Window::BuildMenuView()
     view->setVisible(menuBarVisible_);
 }
 
-int Window::Width() const { return width_; }
-int Window::Height() const { return height_; }
+// The content area's size now; before the frame shows, the size asked for.
+int Window::Width() const { return frame_ && frame_->isVisible() ? content_->width() : width_; }
+int Window::Height() const { return frame_ && frame_->isVisible() ? content_->height() : height_; }
 
 namespace {
 int menuBarExtra(QMainWindow* frame)
@@ -257,29 +258,24 @@ void Window::SetWidth(int width)
 {
     width_ = width;
     frame_->resize(width_, height_ + menuBarExtra(frame_));
-    ContentResized();
 }
 
 void Window::SetHeight(int height)
 {
     height_ = height;
     frame_->resize(width_, height_ + menuBarExtra(frame_));
-    ContentResized();
 }
 
 void Window::ContentResized()
 {
-    if (!frame_ || !content_)
-        return;
-    // Until the frame has laid itself out the content area has no size of its own yet.
-    if (frame_->isVisible() || content_->testAttribute(Qt::WA_Resized))
-        for (Control* c : order_)
-            AnchorToCurrentSize(*c);
+    for (Control* c : order_)
+        AnchorToCurrentSize(*c);
 }
 
 void Window::AnchorToCurrentSize(Control& control)
 {
-    if (!content_ || !(frame_->isVisible()))
+    // Until the frame shows, the content area has no size of its own yet.
+    if (!frame_ || !content_ || !frame_->isVisible())
         return;
     control.ApplyAnchoring(content_->width() - width_, content_->height() - height_);
 }

@@ -51,7 +51,8 @@ public:
     std::shared_ptr<MenuBar> GetMenuBar() const { return menuBar_; }
     void SetMenuBar(std::shared_ptr<MenuBar> bar);
 
-    // Initial properties. Width and Height are the content area's.
+    // Initial properties. Width and Height are the content area's; the size
+    // set last is also the one the controls' positions are given for.
     int Width() const;
     int Height() const;
     void SetWidth(int width);

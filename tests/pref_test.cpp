@@ -150,7 +150,7 @@ private:
 
 using Files = QMap<QString, QByteArray>;
 
-enum class Unwritable { MissingFolder, FolderIsAFile, ReadOnlyFolder };
+enum class Unwritable { FolderIsAFile, ReadOnlyFolder };
 
 } // namespace
 
@@ -159,23 +159,25 @@ Q_DECLARE_METATYPE(Unwritable)
 class PrefTest : public QObject {
     Q_OBJECT
 
-    // Where the store looks between tests: a folder that does not exist, so
-    // nothing is ever created outside the test folders.
+    // Where the store looks between tests: a folder that cannot be made, as
+    // its path runs through a file, so nothing is created outside the test folders.
     QTemporaryDir scratch_;
+    QString nowhere() const { return scratch_.filePath(QStringLiteral("blocker/config")); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(scratch_.isValid());
-        setConfigHome(scratch_.filePath(QStringLiteral("absent")));
+        QVERIFY(writeFile(scratch_.filePath(QStringLiteral("blocker")), "a file, not a folder"));
+        setConfigHome(nowhere());
     }
 
     void cleanup()
     {
         // Closes the connection to the last test's file.
-        setConfigHome(scratch_.filePath(QStringLiteral("absent")));
+        setConfigHome(nowhere());
         Pref::Init();
-        QVERIFY(!QFileInfo::exists(scratch_.filePath(QStringLiteral("absent"))));
+        QVERIFY(QFileInfo(scratch_.filePath(QStringLiteral("blocker"))).isFile());
     }
 
     void preferencesFolderFollowsConfigHome()
@@ -332,10 +334,22 @@ private slots:
         QVERIFY(log.Messages().isEmpty());
     }
 
+    // A new account without a configuration folder: it is made, and the history kept.
+    void missingConfigFolderIsMade()
+    {
+        QTemporaryDir root;
+        const QString config = root.filePath(QStringLiteral("new/config"));
+        setConfigHome(config);
+        Pref::Init();
+        QVERIFY(QFileInfo::exists(QDir(config).filePath(QStringLiteral("Quelbrook.pref"))));
+        Pref::SetValue(QStringLiteral("URLs"), QStringLiteral("http://a/"));
+        Pref::Init();
+        QCOMPARE(Pref::Value(QStringLiteral("URLs")).toString(), QStringLiteral("http://a/"));
+    }
+
     void unwritableFolderGivesAnEmptyStore_data()
     {
         QTest::addColumn<Unwritable>("kind");
-        QTest::newRow("folder missing") << Unwritable::MissingFolder;
         QTest::newRow("folder path runs through a file") << Unwritable::FolderIsAFile;
         QTest::newRow("read-only folder") << Unwritable::ReadOnlyFolder;
     }
@@ -345,9 +359,6 @@ private slots:
         QTemporaryDir root;
         QString config;
         switch (kind) {
-        case Unwritable::MissingFolder:
-            config = root.filePath(QStringLiteral("missing"));
-            break;
         case Unwritable::FolderIsAFile:
             QVERIFY(writeFile(root.filePath(QStringLiteral("plain")), "a file, not a folder"));
             config = root.filePath(QStringLiteral("plain/config"));

@@ -22,5 +22,11 @@ FolderItem FolderItem::Child(const QString& name) const
 
 FolderItem SpecialFolder::Preferences()
 {
-    return FolderItem(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    // A new account may have no configuration folder yet; the desktop's rule is
+    // to make it on first use. Where that fails the folder stays missing, and
+    // whoever writes there finds out.
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        QDir().mkpath(path);
+    return FolderItem(path);
 }

@@ -20,6 +20,6 @@ private:
 };
 
 namespace SpecialFolder {
-// The per-user folder that holds preference files.
+// The per-user folder that holds preference files, made when it is missing.
 FolderItem Preferences();
 } // namespace SpecialFolder

@@ -380,6 +380,16 @@ void SQLiteDatabase::SQLExecute(const QString& sql)
     sqlite3_free(message);
 }
 
+namespace {
+StatementHandle Compile(sqlite3* handle, const QString& sql, int* rc)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    *rc = sqlite3_prepare_v2(handle, utf8.constData(), int(utf8.size()), &raw, nullptr);
+    return StatementHandle(raw);
+}
+} // namespace
+
 RecordSet SQLiteDatabase::SQLSelect(const QString& sql)
 {
     sqlite3* handle = Handle();
@@ -387,10 +397,8 @@ RecordSet SQLiteDatabase::SQLSelect(const QString& sql)
         Fail(SQLITE_MISUSE, kClosed);
         return RecordSet();
     }
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(handle, utf8.constData(), utf8.size(), &raw, nullptr);
-    StatementHandle statement(raw);
+    int rc = SQLITE_OK;
+    StatementHandle statement = Compile(handle, sql, &rc);
     if (rc != SQLITE_OK) {
         FailFromConnection(rc);
         return RecordSet();
@@ -407,10 +415,8 @@ SQLitePreparedStatement SQLiteDatabase::Prepare(const QString& sql)
         Fail(SQLITE_MISUSE, kClosed);
         return SQLitePreparedStatement(connection_, status_, nullptr, SQLITE_MISUSE, kClosed);
     }
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(handle, utf8.constData(), utf8.size(), &raw, nullptr);
-    StatementHandle statement(raw);
+    int rc = SQLITE_OK;
+    StatementHandle statement = Compile(handle, sql, &rc);
     if (rc != SQLITE_OK) {
         FailFromConnection(rc);
         return SQLitePreparedStatement(connection_, status_, nullptr, status_->code, status_->message);

@@ -254,6 +254,36 @@ std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script) const
     return pair.value(1);
 }
 
+bool HTMLViewer::RunScriptReadingTitle(const QString& script)
+{
+    // The script runs by an eval of its own, so the title is read after it
+    // has had its effect, and its exception still ends the whole run.
+    const std::optional<QVariant> title = EvaluateScript(
+        QStringLiteral("(0, eval)(%1);\ndocument.title").arg(JavaScriptStringLiteral(script)));
+    if (!title)
+        return false;
+    title_ = title->toString();
+    return true;
+}
+
+QString HTMLViewer::DocumentTitle() const
+{
+    if (title_)
+        return *title_;
+    return page_ ? page_->title() : QString();
+}
+
+QString HTMLViewer::DocumentHTML()
+{
+    const std::optional<QVariant> html = EvaluateScript(QStringLiteral(
+        "(function () {\n"
+        "  var d = document, t = d.doctype, s = '';\n"
+        "  if (t) s = new XMLSerializer().serializeToString(t) + '\\n';\n"
+        "  return s + (d.documentElement ? d.documentElement.outerHTML : '');\n"
+        "})()"));
+    return html ? html->toString() : QString();
+}
+
 bool HTMLViewer::EditClear_Action()
 {
     if (!HasDocument())

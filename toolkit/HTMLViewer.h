@@ -49,6 +49,14 @@ public:
     // at most ten seconds. Nothing (nullopt) when no document is loaded, the
     // page is gone, the script threw, or no answer came in time.
     std::optional<QVariant> EvaluateScript(const QString& script) const;
+    // Runs `script` as EvaluateScript does and reads the document's title in
+    // the same round trip, keeping it for DocumentTitle(); false when the
+    // script did not run.
+    bool RunScriptReadingTitle(const QString& script);
+    // The title as the last run read it; the engine's own before any run.
+    QString DocumentTitle() const;
+    // The document's HTML text, empty without an answer.
+    QString DocumentHTML();
 
     // The view's own handlers of the Edit menu; true when the item was handled,
     // false without a document. Clear erases the selection only, never a
@@ -92,4 +100,6 @@ private:
     int renderer_ = 0;
     // The last non-empty agent applied, as given.
     QString applied_;
+    // The title the last script run read; nothing until a run read one.
+    std::optional<QString> title_;
 };

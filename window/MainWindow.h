@@ -57,8 +57,17 @@ public:
     std::shared_ptr<QuitMenuItem> FileQuit() const;
     std::shared_ptr<MenuItem> FileOpen() const;
 
-    // Page loading and the URL history.
+    // Reading the page, in the window's own order of operations.
+    void Findforms();
+    // The value of a script expression in the loaded page, as text; "" when
+    // the script did not run.
+    QString JS(const QString& expression);
     void load();
+    void FindLinks();
+    // Offers to show or copy `url`; true when the user chose either.
+    bool AskURL(const QString& url);
+    void FindImages();
+    void FindHTML();
     void AddURL(const QString& url);
 
     const std::vector<std::shared_ptr<myForm>>& Forms() const { return forms; }

@@ -1,0 +1,16 @@
+#pragma once
+// The three operations on a viewer's loaded document that the page scans rest
+// on: run a script, read the title, read the HTML text. Each is one round
+// trip to the page, bounded in time like every wait of the viewer.
+
+#include <QString>
+
+class HTMLViewer;
+
+// Runs `JavaScript` in the document loaded in `ref` and, in the same round
+// trip, reads the document's title back; true when the script ran.
+bool IERunJavaScriptTWK(HTMLViewer& ref, const QString& JavaScript);
+// The document's title as the last successful run read it.
+QString IETitleTWK(HTMLViewer& ref);
+// The document's HTML text; empty when the page gives none.
+QString IEHTMLTextTWK(HTMLViewer& ref);

@@ -388,11 +388,14 @@ private slots:
         QCOMPARE(agentSent(), agent);
         QCOMPARE(text(viewer->EvaluateScript("navigator.userAgent")), agent);
 
-        viewer->SetUserAgent(QString()); // changes nothing
-        QCOMPARE(viewer->UserAgent(), agent);
-        server_->ClearRequests();
-        QVERIFY(loadAndWait(*viewer, log, served("/ua")));
-        QCOMPARE(agentSent(), agent);
+        // Nothing, or blanks only, which the engine cannot send: the agent in force stays.
+        for (const QString& nothing : {QString(), QStringLiteral("   "), QStringLiteral(" \t ")}) {
+            viewer->SetUserAgent(nothing);
+            QCOMPARE(viewer->UserAgent(), agent);
+            server_->ClearRequests();
+            QVERIFY(loadAndWait(*viewer, log, served("/ua")));
+            QCOMPARE(agentSent(), agent);
+        }
 
         // Each viewer has a profile of its own.
         HTMLViewer another;

@@ -196,12 +196,12 @@ private slots:
         loadFromField("/field");
         QCOMPARE(agentOf("/field"), QString("Agent One"));
 
-        // Blanks are a text like any other: they are applied (what the engine
-        // then sends for an agent of blanks is its own affair).
+        // The engine cannot send blanks: like an empty text, they change
+        // nothing, and the agent in force stays, on the wire and as reported.
         w_->UserAgent()->SetText("   ");
         loadFromField("/blanks");
-        QCOMPARE(w_->web()->UserAgent(), QString("   "));
-        QVERIFY(agentOf("/blanks") != "<no request>");
+        QCOMPARE(w_->web()->UserAgent(), QString("Agent One"));
+        QCOMPARE(agentOf("/blanks"), QString("Agent One"));
 
         w_->UserAgent()->SetText("Agent Two");
         loadFromField("/kept");

@@ -65,6 +65,9 @@ private slots:
         QVERIFY(server_->IsListening());
         server_->Serve("/page", "<!DOCTYPE html><title>Page</title><p id=marker>first</p>");
         server_->Serve("/other", "<!DOCTYPE html><title>Other</title><p id=marker>other</p>");
+        server_->Serve("/hang", "<!DOCTYPE html><title>Hang</title><script>"
+                                "addEventListener('load', function () { setTimeout(function () { for (;;) {} }, 0); });"
+                                "</script>");
     }
 
     // A page busy for a while misses one wait, is then failed at once, and
@@ -103,6 +106,40 @@ private slots:
         QVERIFY(loadPage(*viewer, served("/other")));
         QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
         QCOMPARE(viewer->DocumentTitle(), QString("Other")); // nothing read yet on this document
+    }
+
+    // Nothing of ours asked the page anything before it hung: the next load
+    // of its site still gets through, and without an error to show.
+    void hungPageDoesNotHoldTheNextPageOfItsSite()
+    {
+        auto viewer = shownViewer();
+        viewer->SetScriptTimeout(std::chrono::milliseconds(500));
+        QStringList errors;
+        viewer->Error.Connect([&errors](HTMLViewer&, qint64, const QString& message) { errors << message; });
+        QVERIFY(loadPage(*viewer, served("/hang")));
+        QSignalSpy hung(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
+
+        QSignalSpy finished(viewer->View()->page(), &QWebEnginePage::loadFinished);
+        viewer->LoadURL(served("/other"));
+        // The first try, stuck behind the old renderer, ends when it goes; the second loads.
+        QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().value(0).toBool(), kLoadTimeoutMs);
+        QCOMPARE(hung.size(), 1); // the stuck renderer was ended
+        viewer->SetScriptTimeout(PageWait::kBound);
+        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
+        QCoreApplication::processEvents();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
+    }
+
+    void answeringPageIsLeftAlone()
+    {
+        auto viewer = shownViewer();
+        viewer->SetScriptTimeout(std::chrono::milliseconds(500));
+        QVERIFY(loadPage(*viewer, served("/page")));
+        QSignalSpy ended(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
+        // A slow page of the same site: the old one answers meanwhile.
+        server_->Serve("/slow", {200, "<!DOCTYPE html><title>Slow</title>", {}, 1500});
+        QVERIFY(loadPage(*viewer, served("/slow")));
+        QCOMPARE(ended.size(), 0);
     }
 
     // What the engine reports during a wait (here a navigation the page

@@ -114,7 +114,7 @@ void HTMLViewer::LoadURL(const QString& url)
     // behind it, in the same renderer: that renderer goes first.
     if (wait_.Unresponsive() && page_->LoadAfterEndingRenderer(address))
         return;
-    page_->load(address);
+    page_->Navigate(address, wait_.Bound());
 }
 
 QString HTMLViewer::UserAgent() const
@@ -126,11 +126,11 @@ QString HTMLViewer::UserAgent() const
 
 void HTMLViewer::SetUserAgent(const QString& agent)
 {
-    if (agent.isEmpty())
+    // The engine cannot send an agent of blanks only and would send its own
+    // default instead: like the empty text, it changes nothing.
+    if (agent.trimmed().isEmpty())
         return;
-    // The profile passes it on to its pages for their next navigation. An
-    // agent of blanks only is kept as given here; the engine, which cannot send
-    // one, then sends its own.
+    // The profile passes it on to its pages for their next navigation.
     applied_ = agent;
     if (profile_)
         profile_->setHttpUserAgent(agent);

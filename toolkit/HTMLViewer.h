@@ -28,9 +28,10 @@ public:
     // engine would silently drop raises Error instead, queued like every
     // other event.
     void LoadURL(const QString& url);
-    // A non-empty text is the user agent (HTTP header and navigator.userAgent)
-    // of this and every later navigation; an empty text changes nothing.
-    // UserAgent() is the last one applied, the engine's own until one is set.
+    // A text that is not empty is the user agent (HTTP header and
+    // navigator.userAgent) of this and every later navigation; an empty text,
+    // or one of blanks only, changes nothing. UserAgent() is the agent sent:
+    // the last one applied, the engine's own until one is set.
     QString UserAgent() const;
     void SetUserAgent(const QString& agent);
     int Renderer() const { return renderer_; }

@@ -2,7 +2,9 @@
 
 #include "toolkit/HTMLViewer.h"
 
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 
 #include <csignal>
 #include <utility>
@@ -29,19 +31,21 @@ QString FailureMessage(const QWebEngineLoadingInfo& info)
 }
 } // namespace
 
-HTMLViewerPage::HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QObject* parent)
-    : QWebEnginePage(profile, parent)
+HTMLViewerPage::HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QWidget* view)
+    : QWebEnginePage(profile, view)
     , viewer_(viewer)
+    , dialogs_(view)
 {
     connect(this, &QWebEnginePage::loadingChanged, this, &HTMLViewerPage::LoadingChanged);
     connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::ProgressChanged);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
         hasDocument_ = false;
+        ++documents_;
         viewer_.DocumentReplaced();
         if (!afterRenderer_.isEmpty()) {
             // Queued: the engine is still telling its own parts of the end.
             QMetaObject::invokeMethod(
-                this, [this, url = std::exchange(afterRenderer_, QUrl())] { load(url); }, Qt::QueuedConnection);
+                this, [this] { load(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
         }
     });
     connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { viewer_.DocumentReplaced(); });
@@ -51,6 +55,22 @@ HTMLViewerPage::~HTMLViewerPage()
 {
     // The base class still reports while it tears down; this part is gone by then.
     disconnect(this, nullptr, this, nullptr);
+}
+
+void HTMLViewerPage::Navigate(const QUrl& url, std::chrono::milliseconds bound)
+{
+    const quint64 navigation = ++navigations_;
+    if (hasDocument_) {
+        // Asked in passing; nothing waits for the answer.
+        const auto answered = std::make_shared<bool>(false);
+        runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                      [answered](const QVariant&) { *answered = true; });
+        QTimer::singleShot(bound, this, [this, answered, navigation, documents = documents_, url] {
+            if (!*answered && navigation == navigations_ && documents == documents_)
+                LoadAfterEndingRenderer(url);
+        });
+    }
+    load(url);
 }
 
 bool HTMLViewerPage::LoadAfterEndingRenderer(const QUrl& url)
@@ -87,18 +107,23 @@ bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
 void HTMLViewerPage::javaScriptAlert(const QUrl& origin, const QString& message)
 {
     if (!viewer_.IsWaiting())
-        QWebEnginePage::javaScriptAlert(origin, message);
+        dialogs_.Alert(origin, message);
 }
 
 bool HTMLViewerPage::javaScriptConfirm(const QUrl& origin, const QString& message)
 {
-    return !viewer_.IsWaiting() && QWebEnginePage::javaScriptConfirm(origin, message);
+    return !viewer_.IsWaiting() && dialogs_.Confirm(origin, message);
 }
 
 bool HTMLViewerPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                                       QString* result)
 {
-    return !viewer_.IsWaiting() && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+    if (viewer_.IsWaiting())
+        return false;
+    const std::optional<QString> text = dialogs_.Prompt(origin, message, defaultValue);
+    if (text && result)
+        *result = *text;
+    return text.has_value();
 }
 
 void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
@@ -110,12 +135,14 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
             return;
         }
         refused_.clear();
+        dialogs_.NewPage();
         loading_ = true;
         Begin(info.url());
         return;
     case QWebEngineLoadingInfo::LoadSucceededStatus: {
         End();
         hasDocument_ = true;
+        ++documents_;
         viewer_.DocumentReplaced();
         const QString url = info.url().toString();
         viewer_.Post([v = &viewer_, url] { v->DocumentComplete.Raise(*v, url); });
@@ -126,9 +153,10 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
         // The server's page for an HTTP error, or the engine's error page, is on show.
         if (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             hasDocument_ = true;
+            ++documents_;
             viewer_.DocumentReplaced();
         }
-        if (info.errorCode() == kAborted)
+        if (info.errorCode() == kAborted || !afterRenderer_.isEmpty())
             return;
         // An HTTP error status counts as a failure although the view shows the
         // server's page: a user who loads a missing page wants to be told.

@@ -3,7 +3,11 @@
 // which main-frame navigations go ahead, and how the engine's load reports
 // become the viewer's events.
 
+#include "toolkit/PageDialogs.h"
+
 #include <QPointer>
+
+#include <chrono>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -14,10 +18,15 @@ class QWebEngineLoadingInfo;
 
 class HTMLViewerPage : public QWebEnginePage {
 public:
-    HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QObject* parent);
+    HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QWidget* view);
     ~HTMLViewerPage() override;
 
     bool HasDocument() const { return hasDocument_; }
+    // Loads `url`. A renderer that hangs would hold a new page of its own
+    // site behind it without a word: one that has not answered within
+    // `bound`, while the old document is still on show, is ended and the
+    // load made again.
+    void Navigate(const QUrl& url, std::chrono::milliseconds bound);
     // Ends the page's renderer, then loads `url` once the engine has seen it
     // end; false when there is no renderer to end.
     bool LoadAfterEndingRenderer(const QUrl& url);
@@ -43,8 +52,13 @@ private:
     QString current_;
     // A navigation CancelLoad refused; the engine still reports its start.
     QUrl refused_;
-    // To load once the renderer being ended is gone.
+    // Counted, so that a late check knows whether it still applies.
+    quint64 navigations_ = 0;
+    quint64 documents_ = 0;
+    // To load once the renderer being ended is gone; until then, the load
+    // it held up fails on purpose and is no failure to report.
     QUrl afterRenderer_;
+    PageDialogs dialogs_;
 };
 
 // The viewer's widget. It deletes its page before its other children go, so

@@ -5,6 +5,10 @@
 #include "toolkit/HTMLViewerExtension.h"
 #include "toolkit/Text.h"
 
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace {
 // The expressions sent to the page; an index goes between prefix and suffix.
 // Only the counts and the link end in ";", as they always have.
@@ -15,6 +19,28 @@ const char* const kImageCount = "document.images.length;";
 const char* const kImagePrefix = "document.images[";
 enum ImageValue { ImageSrc, ImageAlt, ImageHeight, ImageWidth };
 const char* const kImageSuffixes[] = {"].src", "].alt", "].height", "].width"}; // read in this order
+
+// Reads the values of rows 0 .. n-1 first and adds the rows afterwards: a
+// list that shows while the page is read would lay all its rows out again at
+// every wait for the page, which made a long scan ten times slower. A failed
+// read still leaves the rows read before it, as adding each row as it came would.
+template <class Value>
+void readThenAdd(qint64 n, const std::function<Value(qint64)>& read, const std::function<void(qint64, const Value&)>& add)
+{
+    std::vector<Value> values;
+    const auto addAll = [&] {
+        for (size_t i = 0; i < values.size(); ++i)
+            add(static_cast<qint64>(i), values[i]);
+    };
+    try {
+        for (qint64 i = 0; i < n; ++i)
+            values.push_back(read(i));
+    } catch (...) {
+        addAll();
+        throw;
+    }
+    addAll();
+}
 } // namespace
 
 void MainWindow::FindLinks()
@@ -22,28 +48,36 @@ void MainWindow::FindLinks()
     const qint64 n = Val(JS(QLatin1String(kLinkCount)));
     Listbox* links = LinkList();
     links->DeleteAllRows();
-    for (qint64 i = 0; i < n; ++i) {
-        const QString href = JS(QLatin1String(kLinkPrefix) + Str(i) + QLatin1String(kLinkSuffix));
-        links->AddRow(Str(i));
-        links->SetCell(links->LastIndex(), 1, href);
-    }
+    readThenAdd<QString>(
+        n,
+        [this](qint64 i) { return JS(QLatin1String(kLinkPrefix) + Str(i) + QLatin1String(kLinkSuffix)); },
+        [links](qint64 i, const QString& href) {
+            links->AddRow(Str(i));
+            links->SetCell(links->LastIndex(), 1, href);
+        });
 }
 
 void MainWindow::FindImages()
 {
+    using Values = std::array<QString, std::size(kImageSuffixes)>;
     const qint64 n = Val(JS(QLatin1String(kImageCount)));
     Listbox* images = ImageList();
     images->DeleteAllRows();
-    for (qint64 i = 0; i < n; ++i) {
-        QString values[std::size(kImageSuffixes)];
-        for (size_t v = 0; v < std::size(kImageSuffixes); ++v)
-            values[v] = JS(QLatin1String(kImagePrefix) + Str(i) + QLatin1String(kImageSuffixes[v]));
-        images->AddRow(Str(i));
-        const qint64 row = images->LastIndex();
-        images->SetCell(row, 1, values[ImageSrc]);
-        images->SetCell(row, 2, values[ImageAlt]);
-        images->SetCell(row, 3, values[ImageWidth] + QStringLiteral(" x ") + values[ImageHeight]);
-    }
+    readThenAdd<Values>(
+        n,
+        [this](qint64 i) {
+            Values values;
+            for (size_t v = 0; v < values.size(); ++v)
+                values[v] = JS(QLatin1String(kImagePrefix) + Str(i) + QLatin1String(kImageSuffixes[v]));
+            return values;
+        },
+        [images](qint64 i, const Values& values) {
+            images->AddRow(Str(i));
+            const qint64 row = images->LastIndex();
+            images->SetCell(row, 1, values[ImageSrc]);
+            images->SetCell(row, 2, values[ImageAlt]);
+            images->SetCell(row, 3, values[ImageWidth] + QStringLiteral(" x ") + values[ImageHeight]);
+        });
 }
 
 void MainWindow::FindHTML()

@@ -2,12 +2,11 @@
 
 #include "window/MainWindow.h"
 
+#include "inspect/ReadThenAdd.h"
 #include "toolkit/HTMLViewerExtension.h"
 #include "toolkit/Text.h"
 
 #include <array>
-#include <functional>
-#include <vector>
 
 namespace {
 // The expressions sent to the page; an index goes between prefix and suffix.
@@ -19,28 +18,6 @@ const char* const kImageCount = "document.images.length;";
 const char* const kImagePrefix = "document.images[";
 enum ImageValue { ImageSrc, ImageAlt, ImageHeight, ImageWidth };
 const char* const kImageSuffixes[] = {"].src", "].alt", "].height", "].width"}; // read in this order
-
-// Reads the values of rows 0 .. n-1 first and adds the rows afterwards: a
-// list that shows while the page is read would lay all its rows out again at
-// every wait for the page, which made a long scan ten times slower. A failed
-// read still leaves the rows read before it, as adding each row as it came would.
-template <class Value>
-void readThenAdd(qint64 n, const std::function<Value(qint64)>& read, const std::function<void(qint64, const Value&)>& add)
-{
-    std::vector<Value> values;
-    const auto addAll = [&] {
-        for (size_t i = 0; i < values.size(); ++i)
-            add(static_cast<qint64>(i), values[i]);
-    };
-    try {
-        for (qint64 i = 0; i < n; ++i)
-            values.push_back(read(i));
-    } catch (...) {
-        addAll();
-        throw;
-    }
-    addAll();
-}
 } // namespace
 
 void MainWindow::FindLinks()
@@ -48,7 +25,7 @@ void MainWindow::FindLinks()
     const qint64 n = Val(JS(QLatin1String(kLinkCount)));
     Listbox* links = LinkList();
     links->DeleteAllRows();
-    readThenAdd<QString>(
+    ReadThenAdd<QString>(
         n,
         [this](qint64 i) { return JS(QLatin1String(kLinkPrefix) + Str(i) + QLatin1String(kLinkSuffix)); },
         [links](qint64 i, const QString& href) {
@@ -63,7 +40,7 @@ void MainWindow::FindImages()
     const qint64 n = Val(JS(QLatin1String(kImageCount)));
     Listbox* images = ImageList();
     images->DeleteAllRows();
-    readThenAdd<Values>(
+    ReadThenAdd<Values>(
         n,
         [this](qint64 i) {
             Values values;

@@ -169,7 +169,7 @@ private:
         viewer.View()->page()->runJavaScript("for (;;) {}");
     }
 
-    static QString fieldValue(const HTMLViewer& viewer)
+    static QString fieldValue(HTMLViewer& viewer)
     {
         return text(viewer.EvaluateScript("document.getElementById('field').value"));
     }
@@ -591,6 +591,16 @@ private slots:
         auto bar = editMenuBar();
         for (qsizetype i = 0; i < kEditItems.size(); ++i)
             bar->FindItem(kEditItems[i])->SetEnabled(!enabled[i]); // so that each must be set
+        // The view learns of the page's selection and focus shortly after the script.
+        (void)QTest::qWaitFor(
+            [&] {
+                viewer->EnableMenuItems(*bar);
+                for (qsizetype i = 0; i < kEditItems.size(); ++i)
+                    if (bar->FindItem(kEditItems[i])->Enabled() != enabled[i])
+                        return false;
+                return true;
+            },
+            kLoadTimeoutMs);
         viewer->EnableMenuItems(*bar);
         for (qsizetype i = 0; i < kEditItems.size(); ++i)
             QVERIFY2(bar->FindItem(kEditItems[i])->Enabled() == enabled[i], qPrintable(kEditItems[i]));
@@ -621,17 +631,21 @@ private slots:
         auto viewer = shownViewer();
         EventLog log(*viewer);
         QVERIFY(loadAndWait(*viewer, log, served("/page")));
+        viewer->SetScriptTimeout(std::chrono::milliseconds(300));
         hang(*viewer);
         QVERIFY(!viewer->EvaluateScript("1 + 1"));
 
-        // The menu still opens; the items the page would have to answer for stay as they were.
+        // Known to hang now: the next script fails and the menu opens, both
+        // without waiting (a wait would run the timer's zero-time shot).
+        bool spun = false;
+        QTimer::singleShot(0, this, [&spun] { spun = true; });
+        QVERIFY(!viewer->EvaluateScript("2 + 2"));
         auto bar = editMenuBar();
         bar->FindItem("EditCut")->SetEnabled(true);
-        bar->FindItem("EditPaste")->SetEnabled(false);
         bar->FindItem("EditSelectAll")->SetEnabled(false);
         viewer->EnableMenuItems(*bar);
-        QVERIFY(bar->FindItem("EditCut")->Enabled());
-        QVERIFY(!bar->FindItem("EditPaste")->Enabled());
+        QVERIFY(!spun);
+        QVERIFY(!bar->FindItem("EditCut")->Enabled()); // nothing selected
         QVERIFY(bar->FindItem("EditSelectAll")->Enabled());
     }
 };

@@ -1,28 +1,18 @@
 #include "toolkit/HTMLViewer.h"
 
+#include "toolkit/AddressScreening.h"
 #include "toolkit/HTMLViewerPage.h"
 #include "toolkit/MenuItem.h"
 
 #include <QClipboard>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 
-#include <algorithm>
-#include <memory>
-
 namespace {
-// A hung page gives no answer; nobody waits for it longer than this.
-constexpr int kScriptTimeoutMs = 10000;
-// Enabling menu items is cosmetic and happens as a menu opens: wait less.
-constexpr int kMenuStateTimeoutMs = 3000;
 // The engine's code for an address it cannot use.
 constexpr qint64 kInvalidAddress = -300;
-// Longer addresses are refused by the engine.
-constexpr qsizetype kMaxAddressLength = 2 * 1024 * 1024;
 
 // `text` as a double-quoted JavaScript string literal, in plain ASCII: every
 // other UTF-16 unit is escaped, line terminators and lone surrogates included.
@@ -45,89 +35,6 @@ QString JavaScriptStringLiteral(const QString& text)
     out += u'"';
     return out;
 }
-
-// One part of a dotted IPv4 host as the URL standard reads it (0x.. hex,
-// 0.. octal, else decimal), saturated well above any valid value; nothing
-// when the part is no number.
-std::optional<qint64> Ipv4Number(QStringView part)
-{
-    if (part.isEmpty())
-        return std::nullopt;
-    int base = 10;
-    if (part.size() >= 2 && part[0] == u'0' && (part[1] == u'x' || part[1] == u'X')) {
-        base = 16;
-        part = part.mid(2);
-    } else if (part.size() >= 2 && part[0] == u'0') {
-        base = 8;
-        part = part.mid(1);
-    }
-    qint64 value = 0;
-    for (const QChar c : part) {
-        const int digit = c.isDigit() && c.unicode() < 0x80 ? c.unicode() - u'0'
-            : (c >= u'a' && c <= u'f') ? c.unicode() - u'a' + 10
-            : (c >= u'A' && c <= u'F') ? c.unicode() - u'A' + 10
-            : 99;
-        if (digit >= base)
-            return std::nullopt;
-        value = std::min(value * base + digit, qint64(1) << 40);
-    }
-    return value;
-}
-
-// A host that ends in a number is an IPv4 address to the engine, which drops
-// the navigation without a word when it is not a valid one.
-bool IsBadNumericHost(const QString& host)
-{
-    if (host.contains(u':')) // IPv6
-        return false;
-    QStringList parts = host.split(u'.');
-    if (parts.size() > 1 && parts.last().isEmpty())
-        parts.removeLast();
-    const QString& last = parts.last();
-    const bool digitsOnly = !last.isEmpty()
-        && std::all_of(last.begin(), last.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!digitsOnly && !Ipv4Number(last))
-        return false; // a name, not an address
-    if (parts.size() > 4)
-        return true;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const std::optional<qint64> n = Ipv4Number(parts[i]);
-        const qint64 limit = i + 1 < parts.size() ? 255 : (qint64(1) << (8 * (5 - parts.size()))) - 1;
-        if (!n || *n > limit)
-            return true;
-    }
-    return false;
-}
-
-// Addresses that the engine would drop without reporting anything.
-bool IsUnusableAddress(const QUrl& url)
-{
-    if (!url.isValid() || url.isRelative() || url.toEncoded().size() > kMaxAddressLength)
-        return true;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("javascript"))
-        return true;
-    static const QStringList networkSchemes = {QStringLiteral("http"), QStringLiteral("https"),
-                                               QStringLiteral("ftp"), QStringLiteral("ws"),
-                                               QStringLiteral("wss")};
-    if (networkSchemes.contains(scheme))
-        return url.host().isEmpty() || IsBadNumericHost(url.host());
-    return false;
-}
-
-// Four flags the engine reports on the page's selection, in the isolated
-// world: copy, cut, clear, and whether the caret is in editable text. Scripts
-// may not ask for copy, cut or paste themselves (the engine answers "no"
-// without a user gesture), so they are read off the selection: copying needs
-// a selection outside a password field, cutting and clearing also need it to
-// be editable, which is what the engine's Delete command reports.
-const char kSelectionState[] = R"JS((function () {
-  var d = document, s = d.getSelection(), a = d.activeElement;
-  var selected = !!s && s.type === 'Range';
-  var secret = !!a && a.tagName === 'INPUT' && a.type === 'password';
-  var editable = d.queryCommandEnabled('delete');
-  return [selected && !secret, selected && !secret && editable, selected && editable, editable];
-})())JS";
 
 // The engine's Delete command with a bare caret erases the character before
 // it; Clear only ever erases a selection.
@@ -153,9 +60,42 @@ HTMLViewer::~HTMLViewer() = default;
 
 void HTMLViewer::Post(std::function<void()> raise)
 {
+    if (!page_)
+        return;
+    held_.push_back(std::move(raise));
+    ScheduleDelivery();
+}
+
+void HTMLViewer::ScheduleDelivery()
+{
     // Queued on the page, so that nothing is raised once the page is gone.
-    if (page_)
-        QMetaObject::invokeMethod(page_.data(), std::move(raise), Qt::QueuedConnection);
+    if (held_.empty() || deliveryQueued_ || !page_)
+        return;
+    deliveryQueued_ = true;
+    QMetaObject::invokeMethod(
+        page_.data(),
+        [this] {
+            deliveryQueued_ = false;
+            Deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+void HTMLViewer::Deliver()
+{
+    // A wait that ends schedules the rest; a handler that opens a modal box
+    // lets the events after it through that box's loop, still in order.
+    while (!held_.empty() && !wait_.Waiting()) {
+        const std::function<void()> raise = std::move(held_.front());
+        held_.pop_front();
+        raise();
+    }
+}
+
+void HTMLViewer::DocumentReplaced()
+{
+    wait_.Reset();
+    title_.reset();
 }
 
 void HTMLViewer::LoadURL(const QString& url)
@@ -170,6 +110,10 @@ void HTMLViewer::LoadURL(const QString& url)
         Post([this, message] { Error.Raise(*this, kInvalidAddress, message); });
         return;
     }
+    // A page known not to answer would hold a new page of its own site
+    // behind it, in the same renderer: that renderer goes first.
+    if (wait_.Unresponsive() && page_->LoadAfterEndingRenderer(address))
+        return;
     page_->load(address);
 }
 
@@ -197,45 +141,24 @@ bool HTMLViewer::HasDocument() const
     return page_ && page_->HasDocument();
 }
 
-std::optional<QVariant> HTMLViewer::RunScript(const QString& code, int timeoutMs) const
+std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Reply)>& ask)
 {
-    const QPointer<HTMLViewerPage> page = page_;
-    if (!page || !page->HasDocument())
+    if (!page_ || !page_->HasDocument())
         return std::nullopt;
-
-    // The callback may come after we stopped waiting, or while the page is
-    // being deleted: it touches only this shared state.
-    struct Answer {
-        QEventLoop* loop = nullptr;
-        bool arrived = false;
-        QVariant value;
-    };
-    const auto answer = std::make_shared<Answer>();
-    page->runJavaScript(code, QWebEngineScript::ApplicationWorld, [answer](const QVariant& value) {
-        answer->arrived = true;
-        answer->value = value;
-        if (answer->loop)
-            answer->loop->quit();
-    });
-    if (!answer->arrived && page) {
-        QEventLoop loop;
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(page.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        QObject::connect(page.data(), &QWebEnginePage::renderProcessTerminated, &loop, [&loop] { loop.quit(); });
-        answer->loop = &loop;
-        timer.start(timeoutMs);
-        // No key or click may re-enter the program while it waits.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        answer->loop = nullptr;
-    }
-    if (!answer->arrived || !page)
-        return std::nullopt;
-    return answer->value;
+    const std::optional<QVariant> answer = wait_.Ask(*page_, ask);
+    // What the page reported meanwhile is raised now, in order.
+    ScheduleDelivery();
+    return answer;
 }
 
-std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script) const
+std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
+{
+    return Await([page = page_, &code](const PageWait::Reply& reply) {
+        page->runJavaScript(code, QWebEngineScript::ApplicationWorld, reply);
+    });
+}
+
+std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
 {
     // The script goes in as a string literal and runs by indirect eval in the
     // world's global scope; the pair tells a value (even undefined) from an
@@ -245,7 +168,7 @@ std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script) const
                                         "  catch (e) { return [false]; }\n"
                                         "})(")
         + JavaScriptStringLiteral(script) + QStringLiteral(")");
-    const std::optional<QVariant> answer = RunScript(code, kScriptTimeoutMs);
+    const std::optional<QVariant> answer = RunScript(code);
     if (!answer || answer->typeId() != QMetaType::QVariantList)
         return std::nullopt;
     const QVariantList pair = answer->toList();
@@ -256,6 +179,8 @@ std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script) const
 
 bool HTMLViewer::RunScriptReadingTitle(const QString& script)
 {
+    if (scriptObserver_)
+        scriptObserver_(script);
     // The script runs by an eval of its own, so the title is read after it
     // has had its effect, and its exception still ends the whole run.
     const std::optional<QVariant> title = EvaluateScript(
@@ -275,12 +200,9 @@ QString HTMLViewer::DocumentTitle() const
 
 QString HTMLViewer::DocumentHTML()
 {
-    const std::optional<QVariant> html = EvaluateScript(QStringLiteral(
-        "(function () {\n"
-        "  var d = document, t = d.doctype, s = '';\n"
-        "  if (t) s = new XMLSerializer().serializeToString(t) + '\\n';\n"
-        "  return s + (d.documentElement ? d.documentElement.outerHTML : '');\n"
-        "})()"));
+    const std::optional<QVariant> html = Await([page = page_](const PageWait::Reply& reply) {
+        page->toHtml(reply);
+    });
     return html ? html->toString() : QString();
 }
 
@@ -288,7 +210,7 @@ bool HTMLViewer::EditClear_Action()
 {
     if (!HasDocument())
         return false;
-    const std::optional<QVariant> done = RunScript(QString::fromUtf8(kDeleteSelection), kScriptTimeoutMs);
+    const std::optional<QVariant> done = RunScript(QString::fromUtf8(kDeleteSelection));
     return done && done->typeId() == QMetaType::Bool;
 }
 
@@ -319,20 +241,22 @@ void HTMLViewer::EnableMenuItems(MenuItem& bar)
             EnableMenuItem(bar, name, false);
         return;
     }
+    // The engine keeps the page's selection on our side, and the focused
+    // input's state as the input method sees it: editable text, and text
+    // hidden from view (a password). Copying needs a selection outside a
+    // password field; cutting and clearing also need it to be editable.
+    QWidget* input = View()->focusProxy() ? View()->focusProxy() : View();
+    const bool selected = page_->hasSelection();
+    const bool editable = input->inputMethodQuery(Qt::ImEnabled).toBool();
+    const auto hints = Qt::InputMethodHints(input->inputMethodQuery(Qt::ImHints).toInt());
+    const bool secret = editable && hints.testFlag(Qt::ImhHiddenText);
     EnableMenuItem(bar, selectAll, true);
-    const std::optional<QVariant> state = RunScript(QString::fromUtf8(kSelectionState), kMenuStateTimeoutMs);
-    if (!state || state->typeId() != QMetaType::QVariantList)
-        return; // no answer: the items stay as they were
-    const QVariantList flags = state->toList();
-    if (flags.size() != 4)
-        return;
-    EnableMenuItem(bar, copy, flags[0].toBool());
-    EnableMenuItem(bar, cut, flags[1].toBool());
-    EnableMenuItem(bar, clear, flags[2].toBool());
-    // Scripts are told Paste is never enabled, so it is judged here: the caret
-    // sits in editable text and the system clipboard holds text.
+    EnableMenuItem(bar, copy, selected && !secret);
+    EnableMenuItem(bar, cut, selected && !secret && editable);
+    EnableMenuItem(bar, clear, selected && editable);
+    // Paste: the caret sits in editable text and the clipboard holds text.
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    EnableMenuItem(bar, paste, flags[3].toBool() && clip && clip->hasText());
+    EnableMenuItem(bar, paste, editable && clip && clip->hasText());
 }
 
 QWebEngineView* HTMLViewer::View() const

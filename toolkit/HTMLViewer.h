@@ -5,10 +5,13 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Event.h"
+#include "toolkit/PageWait.h"
 
 #include <QPointer>
 #include <QVariant>
 
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -22,9 +25,8 @@ public:
     ~HTMLViewer() override;
 
     // Starts the navigation to QUrl(url) and returns at once. An address the
-    // engine would silently drop (invalid, relative, a network scheme without
-    // a host, a numeric host that is no IPv4 address, javascript:) raises
-    // Error instead, queued like every other event.
+    // engine would silently drop raises Error instead, queued like every
+    // other event.
     void LoadURL(const QString& url);
     // A non-empty text is the user agent (HTTP header and navigator.userAgent)
     // of this and every later navigation; an empty text changes nothing.
@@ -45,18 +47,28 @@ public:
     // and evaluated as a whole (indirect eval), so its completion value is the
     // result: numbers, strings, booleans, arrays and plain objects arrive as
     // QVariant, QVariantList and QVariantMap; undefined and null as an invalid
-    // QVariant. Waiting spins a local event loop that excludes user input, for
-    // at most ten seconds. Nothing (nullopt) when no document is loaded, the
-    // page is gone, the script threw, or no answer came in time.
-    std::optional<QVariant> EvaluateScript(const QString& script) const;
+    // QVariant. Nothing (nullopt) when no document is loaded, the page is
+    // gone, the script threw, or no answer came in time. Every wait for the
+    // page follows the rules of PageWait, and while one runs the view's
+    // events are held back and raised afterwards, in order.
+    std::optional<QVariant> EvaluateScript(const QString& script);
     // Runs `script` as EvaluateScript does and reads the document's title in
     // the same round trip, keeping it for DocumentTitle(); false when the
     // script did not run.
     bool RunScriptReadingTitle(const QString& script);
-    // The title as the last run read it; the engine's own before any run.
+    // The title as the last run read it on this document; the engine's own
+    // before any.
     QString DocumentTitle() const;
     // The document's HTML text, empty without an answer.
     QString DocumentHTML();
+    // Sees every script RunScriptReadingTitle is given, before it runs.
+    void ObserveScripts(std::function<void(const QString&)> observer) { scriptObserver_ = std::move(observer); }
+
+    // How long one wait for the page may last (PageWait::kBound unless set).
+    std::chrono::milliseconds ScriptTimeout() const { return wait_.Bound(); }
+    void SetScriptTimeout(std::chrono::milliseconds bound) { wait_.SetBound(bound); }
+    // A wait for the page is running.
+    bool IsWaiting() const { return wait_.Waiting(); }
 
     // The view's own handlers of the Edit menu; true when the item was handled,
     // false without a document. Clear erases the selection only, never a
@@ -66,12 +78,16 @@ public:
     bool EditCut_Action();
     bool EditPaste_Action();
     bool EditSelectAll_Action();
+    // From what the view already knows of the selection and the focused
+    // input, so that opening a menu never waits for the page.
     void EnableMenuItems(MenuItem& bar) override;
 
     // All events but CancelLoad are raised later, from the event loop, in the
-    // order the engine reported them, never inside the engine's own callback.
+    // order the engine reported them, never inside the engine's own callback
+    // and never while a wait for the page runs.
     Event<void(HTMLViewer&)> Open;
-    // Raised at once for every main-frame navigation; true stops it.
+    // Raised at once for every main-frame navigation; true stops it. Not
+    // raised while a wait runs (see HTMLViewerPage).
     Event<bool(HTMLViewer&, const QString&)> CancelLoad;
     Event<void(HTMLViewer&, const QString&)> DocumentBegin;
     Event<void(HTMLViewer&, const QString&, qint64)> DocumentProgressChanged;
@@ -87,19 +103,31 @@ public:
 
 private:
     friend class HTMLViewerPage;
-    // Runs `code` as given in the application world; waits at most `timeoutMs`.
-    std::optional<QVariant> RunScript(const QString& code, int timeoutMs) const;
-    // Raises an event from the event loop, after those already on their way.
+    // Raises an event from the event loop, after those already on their way
+    // and once no wait runs.
     void Post(std::function<void()> raise);
+    // A new document or renderer took the old one's place.
+    void DocumentReplaced();
+    // Asks the page through `ask` and waits for the reply.
+    std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
+    // Runs `code` as given in the application world.
+    std::optional<QVariant> RunScript(const QString& code);
+    void ScheduleDelivery();
+    void Deliver();
     // Runs one of the engine's web actions on the document; false without one.
     bool TriggerAction(int action);
 
     // Both belong to the view, which deletes the page before the profile.
     QPointer<QWebEngineProfile> profile_;
     QPointer<HTMLViewerPage> page_;
+    PageWait wait_;
+    // Events waiting to be raised, oldest first.
+    std::deque<std::function<void()>> held_;
+    bool deliveryQueued_ = false;
     int renderer_ = 0;
     // The last non-empty agent applied, as given.
     QString applied_;
-    // The title the last script run read; nothing until a run read one.
+    // The title the last script run read on this document.
     std::optional<QString> title_;
+    std::function<void(const QString&)> scriptObserver_;
 };

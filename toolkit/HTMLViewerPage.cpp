@@ -4,6 +4,9 @@
 
 #include <QWebEngineLoadingInfo>
 
+#include <csignal>
+#include <utility>
+
 namespace {
 // The engine's code for a navigation that stopped before it finished: a newer
 // load replaced it, CancelLoad refused it, it became a download, or another
@@ -32,7 +35,16 @@ HTMLViewerPage::HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, Q
 {
     connect(this, &QWebEnginePage::loadingChanged, this, &HTMLViewerPage::LoadingChanged);
     connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::ProgressChanged);
-    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] { hasDocument_ = false; });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        hasDocument_ = false;
+        viewer_.DocumentReplaced();
+        if (!afterRenderer_.isEmpty()) {
+            // Queued: the engine is still telling its own parts of the end.
+            QMetaObject::invokeMethod(
+                this, [this, url = std::exchange(afterRenderer_, QUrl())] { load(url); }, Qt::QueuedConnection);
+        }
+    });
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { viewer_.DocumentReplaced(); });
 }
 
 HTMLViewerPage::~HTMLViewerPage()
@@ -41,12 +53,24 @@ HTMLViewerPage::~HTMLViewerPage()
     disconnect(this, nullptr, this, nullptr);
 }
 
+bool HTMLViewerPage::LoadAfterEndingRenderer(const QUrl& url)
+{
+    const qint64 pid = renderProcessPid();
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
+        return false;
+    afterRenderer_ = url;
+    return true;
+}
+
 bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (!isMainFrame)
         return true;
-    // Synchronous on purpose: the engine needs the answer now.
-    if (viewer_.CancelLoad.Raise(viewer_, url.toString())) {
+    // Synchronous on purpose: the engine needs the answer now. A navigation
+    // the page starts while we wait for one of its answers is not put to
+    // CancelLoad, since no handler of ours may run inside the wait: it goes
+    // ahead as if no handler had stopped it, and its events follow the wait.
+    if (!viewer_.IsWaiting() && viewer_.CancelLoad.Raise(viewer_, url.toString())) {
         refused_ = url;
         return false;
     }
@@ -55,6 +79,26 @@ bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
     if (loading_ && type != NavigationTypeRedirect)
         Begin(url);
     return true;
+}
+
+// A dialog the page opens while we wait for one of its answers is answered
+// at once without being shown (no text, "no"): a modal box there would hold
+// the wait open for as long as the box stays.
+void HTMLViewerPage::javaScriptAlert(const QUrl& origin, const QString& message)
+{
+    if (!viewer_.IsWaiting())
+        QWebEnginePage::javaScriptAlert(origin, message);
+}
+
+bool HTMLViewerPage::javaScriptConfirm(const QUrl& origin, const QString& message)
+{
+    return !viewer_.IsWaiting() && QWebEnginePage::javaScriptConfirm(origin, message);
+}
+
+bool HTMLViewerPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                                      QString* result)
+{
+    return !viewer_.IsWaiting() && QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
 }
 
 void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
@@ -72,6 +116,7 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadSucceededStatus: {
         End();
         hasDocument_ = true;
+        viewer_.DocumentReplaced();
         const QString url = info.url().toString();
         viewer_.Post([v = &viewer_, url] { v->DocumentComplete.Raise(*v, url); });
         return;
@@ -79,8 +124,10 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadFailedStatus: {
         End();
         // The server's page for an HTTP error, or the engine's error page, is on show.
-        if (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+        if (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             hasDocument_ = true;
+            viewer_.DocumentReplaced();
+        }
         if (info.errorCode() == kAborted)
             return;
         // An HTTP error status counts as a failure although the view shows the

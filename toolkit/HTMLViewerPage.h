@@ -18,9 +18,16 @@ public:
     ~HTMLViewerPage() override;
 
     bool HasDocument() const { return hasDocument_; }
+    // Ends the page's renderer, then loads `url` once the engine has seen it
+    // end; false when there is no renderer to end.
+    bool LoadAfterEndingRenderer(const QUrl& url);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptAlert(const QUrl& origin, const QString& message) override;
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override;
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
+                          QString* result) override;
 
 private:
     void LoadingChanged(const QWebEngineLoadingInfo& info);
@@ -36,6 +43,8 @@ private:
     QString current_;
     // A navigation CancelLoad refused; the engine still reports its start.
     QUrl refused_;
+    // To load once the renderer being ended is gone.
+    QUrl afterRenderer_;
 };
 
 // The viewer's widget. It deletes its page before its other children go, so

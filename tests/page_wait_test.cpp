@@ -1,0 +1,183 @@
+// How the web view waits for a page: what happens while it waits (events
+// held, dialogs answered unseen, no CancelLoad, no nested wait), and how a
+// page that stopped answering is dealt with.
+
+#include "support/LoopbackServer.h"
+#include "support/TestSupport.h"
+#include "toolkit/HTMLViewer.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+constexpr int kLoadTimeoutMs = 20000;
+
+std::unique_ptr<HTMLViewer> shownViewer()
+{
+    auto viewer = std::make_unique<HTMLViewer>();
+    viewer->Widget()->resize(640, 400);
+    viewer->Widget()->show();
+    return viewer;
+}
+
+bool loadPage(HTMLViewer& viewer, const QString& url)
+{
+    QSignalSpy finished(viewer.View()->page(), &QWebEnginePage::loadFinished);
+    viewer.LoadURL(url);
+    return QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kLoadTimeoutMs)
+        && finished.last().value(0).toBool();
+}
+
+// Runs `script` in the page's own world, without waiting.
+void inPage(HTMLViewer& viewer, const QString& script)
+{
+    viewer.View()->page()->runJavaScript(script);
+}
+
+QString text(const std::optional<QVariant>& v)
+{
+    return v ? v->toString() : QStringLiteral("<nothing>");
+}
+
+// Keeps the page's script engine busy for `ms` in its own world.
+QString busy(int ms)
+{
+    return QStringLiteral("var t = Date.now(); while (Date.now() - t < %1) {}").arg(ms);
+}
+} // namespace
+
+class PageWaitTest : public QObject {
+    Q_OBJECT
+private:
+    LoopbackServer* server_ = nullptr;
+
+    QString served(const QString& path) const { return server_->Url(path).toString(); }
+
+private slots:
+    void initTestCase()
+    {
+        server_ = new LoopbackServer(this);
+        QVERIFY(server_->IsListening());
+        server_->Serve("/page", "<!DOCTYPE html><title>Page</title><p id=marker>first</p>");
+        server_->Serve("/other", "<!DOCTYPE html><title>Other</title><p id=marker>other</p>");
+    }
+
+    // A page busy for a while misses one wait, is then failed at once, and
+    // is asked again once its late answer came.
+    void lateAnswerMakesThePageAnswerAgain()
+    {
+        auto viewer = shownViewer();
+        QVERIFY(loadPage(*viewer, served("/page")));
+        viewer->SetScriptTimeout(std::chrono::milliseconds(200));
+        inPage(*viewer, busy(1500));
+        QVERIFY(!viewer->EvaluateScript("1"));
+
+        bool spun = false;
+        QTimer::singleShot(0, this, [&spun] { spun = true; });
+        QVERIFY(!viewer->EvaluateScript("2"));
+        QVERIFY(!viewer->RunScriptReadingTitle("document.title='x'"));
+        QVERIFY(viewer->DocumentHTML().isEmpty());
+        QVERIFY(!viewer->EditClear_Action());
+        QVERIFY2(!spun, "a page known not to answer was waited for again");
+
+        viewer->SetScriptTimeout(PageWait::kBound);
+        QTRY_COMPARE_WITH_TIMEOUT(text(viewer->EvaluateScript("6 * 7")), QString("42"), kLoadTimeoutMs);
+    }
+
+    void newDocumentGetsItsOwnChance()
+    {
+        auto viewer = shownViewer();
+        QVERIFY(loadPage(*viewer, served("/page")));
+        viewer->SetScriptTimeout(std::chrono::milliseconds(200));
+        inPage(*viewer, "for (;;) {}");
+        QVERIFY(!viewer->EvaluateScript("1"));
+        QVERIFY(!viewer->EvaluateScript("1"));
+
+        // The same site would share the stuck renderer; the view ends it first.
+        viewer->SetScriptTimeout(PageWait::kBound);
+        QVERIFY(loadPage(*viewer, served("/other")));
+        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
+        QCOMPARE(viewer->DocumentTitle(), QString("Other")); // nothing read yet on this document
+    }
+
+    // What the engine reports during a wait (here a navigation the page
+    // starts and its failure) reaches the handlers only once the wait is
+    // over, in order; CancelLoad is not asked for a navigation begun inside
+    // the wait, which goes ahead.
+    void eventsWaitUntilTheWaitIsOver()
+    {
+        auto viewer = shownViewer();
+        QVERIFY(loadPage(*viewer, served("/page")));
+        // Another host name: another renderer, free to report while this one is busy.
+        QUrl missing = server_->Url("/missing");
+        missing.setHost("localhost");
+
+        bool returned = false;
+        QStringList raised;
+        QStringList asked;
+        viewer->CancelLoad.Connect([&](HTMLViewer&, const QString& url) {
+            asked << url;
+            return false;
+        });
+        viewer->DocumentBegin.Connect([&](HTMLViewer&, const QString& url) {
+            raised << QStringLiteral("Begin %1 %2").arg(url).arg(returned);
+        });
+        viewer->DocumentProgressChanged.Connect([&](HTMLViewer&, const QString&, qint64) {
+            if (!returned)
+                raised << QStringLiteral("Progress during the wait");
+        });
+        viewer->Error.Connect([&](HTMLViewer&, qint64 code, const QString&) {
+            raised << QStringLiteral("Error %1 %2").arg(code).arg(returned);
+        });
+        QSignalSpy engineStarted(viewer->View()->page(), &QWebEnginePage::loadStarted);
+        QSignalSpy engineFinished(viewer->View()->page(), &QWebEnginePage::loadFinished);
+
+        const std::optional<QVariant> done = viewer->EvaluateScript(
+            QStringLiteral("location.href = '%1'; %2; 'done'").arg(missing.toString(), busy(3000)));
+        returned = true;
+        QCOMPARE(text(done), QString("done"));
+        QCOMPARE(engineStarted.size(), 1); // the engine did report inside the wait
+        QVERIFY(raised.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!engineFinished.isEmpty(), kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(raised.size(), 2, kLoadTimeoutMs);
+        QCOMPARE(raised, QStringList({"Begin " + missing.toString() + " 1", "Error 404 1"}));
+        QVERIFY(asked.isEmpty());
+    }
+
+    // A dialog the page opens while the view waits for it is answered at
+    // once, unseen; one opened otherwise shows as usual.
+    void dialogsDuringAWaitAreAnsweredUnseen()
+    {
+        auto viewer = shownViewer();
+        QVERIFY(loadPage(*viewer, served("/page")));
+        MessageBoxWatcher boxes;
+        // Queued ahead of the evaluation in the page's thread, so they come while it waits.
+        inPage(*viewer, "alert('a');"
+                        "document.body.dataset.c = confirm('c');"
+                        "document.body.dataset.p = prompt('p', 'default');");
+        QCOMPARE(text(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")),
+                 QString("false null"));
+        QCOMPARE(boxes.Texts(), QStringList());
+    }
+
+    void noWaitNestsInAnother()
+    {
+        auto viewer = shownViewer();
+        QVERIFY(loadPage(*viewer, served("/page")));
+        std::optional<std::optional<QVariant>> inner;
+        QTimer::singleShot(100, this, [&] { inner = viewer->EvaluateScript("1"); });
+        QCOMPARE(text(viewer->EvaluateScript(busy(600) + "; 2")), QString("2"));
+        QVERIFY(inner.has_value());
+        QVERIFY(!inner->has_value());
+        QCOMPARE(text(viewer->EvaluateScript("3")), QString("3"));
+    }
+};
+
+QB_TEST_MAIN(PageWaitTest)
+#include "page_wait_test.moc"

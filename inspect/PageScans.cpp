@@ -3,31 +3,18 @@
 #include "window/MainWindow.h"
 
 #include "inspect/ReadThenAdd.h"
+#include "inspect/ScanExpressions.h"
 #include "toolkit/HTMLViewerExtension.h"
 #include "toolkit/Text.h"
 
-#include <array>
-
-namespace {
-// The expressions sent to the page; an index goes between prefix and suffix.
-// Only the counts and the link end in ";", as they always have.
-const char* const kLinkCount = "document.links.length;";
-const char* const kLinkPrefix = "document.links[";
-const char* const kLinkSuffix = "].href;";
-const char* const kImageCount = "document.images.length;";
-const char* const kImagePrefix = "document.images[";
-enum ImageValue { ImageSrc, ImageAlt, ImageHeight, ImageWidth };
-const char* const kImageSuffixes[] = {"].src", "].alt", "].height", "].width"}; // read in this order
-} // namespace
-
 void MainWindow::FindLinks()
 {
-    const qint64 n = Val(JS(QLatin1String(kLinkCount)));
+    const qint64 n = Val(JS(Expression(LinkExpressions::kCount)));
     Listbox* links = LinkList();
     links->DeleteAllRows();
     ReadThenAdd<QString>(
         n,
-        [this](qint64 i) { return JS(QLatin1String(kLinkPrefix) + Str(i) + QLatin1String(kLinkSuffix)); },
+        [this](qint64 i) { return JS(Expression(LinkExpressions::kHref, {i})); },
         [links](qint64 i, const QString& href) {
             links->AddRow(Str(i));
             links->SetCell(links->LastIndex(), 1, href);
@@ -36,24 +23,30 @@ void MainWindow::FindLinks()
 
 void MainWindow::FindImages()
 {
-    using Values = std::array<QString, std::size(kImageSuffixes)>;
-    const qint64 n = Val(JS(QLatin1String(kImageCount)));
+    struct Image {
+        QString src, alt, height, width;
+    };
+    using namespace ImageExpressions;
+    const qint64 n = Val(JS(Expression(kCount)));
     Listbox* images = ImageList();
     images->DeleteAllRows();
-    ReadThenAdd<Values>(
+    ReadThenAdd<Image>(
         n,
         [this](qint64 i) {
-            Values values;
-            for (size_t v = 0; v < values.size(); ++v)
-                values[v] = JS(QLatin1String(kImagePrefix) + Str(i) + QLatin1String(kImageSuffixes[v]));
-            return values;
+            // In this order: src, alt, height, width.
+            Image image;
+            image.src = JS(Expression(kSrc, {i}));
+            image.alt = JS(Expression(kAlt, {i}));
+            image.height = JS(Expression(kHeight, {i}));
+            image.width = JS(Expression(kWidth, {i}));
+            return image;
         },
-        [images](qint64 i, const Values& values) {
+        [images](qint64 i, const Image& image) {
             images->AddRow(Str(i));
             const qint64 row = images->LastIndex();
-            images->SetCell(row, 1, values[ImageSrc]);
-            images->SetCell(row, 2, values[ImageAlt]);
-            images->SetCell(row, 3, values[ImageWidth] + QStringLiteral(" x ") + values[ImageHeight]);
+            images->SetCell(row, 1, image.src);
+            images->SetCell(row, 2, image.alt);
+            images->SetCell(row, 3, image.width + QStringLiteral(" x ") + image.height);
         });
 }
 

@@ -152,6 +152,26 @@ private slots:
         QCOMPARE(column(images, 3), QStringList({"100 x 50", "100 x 50", "30 x 70"}));
     }
 
+    void oneEvaluationPerValueInOrder()
+    {
+        QStringList sent;
+        w_->web()->ObserveScripts([&sent](const QString& script) { sent << script; });
+        QVERIFY(LoadAndWait(*w_->web(), FixtureUrl("images_page.html")));
+        w_->Tabs()->SetValue(3);
+        QStringList expected{"document.images.length;"};
+        for (int i = 0; i < 3; ++i) {
+            for (const char* value : {"src", "alt", "height", "width"})
+                expected << QStringLiteral("document.images[%1].%2").arg(i).arg(value);
+        }
+        w_->Tabs()->SetValue(2);
+        expected << "document.links.length;";
+        expected << "document.links[0].href;"; // the page's one link
+        for (QString& e : expected)
+            e.prepend("document.title=");
+        QCOMPARE(sent, expected);
+        w_->web()->ObserveScripts({});
+    }
+
     void anUnreadablePageEmptiesEveryTab()
     {
         // No document at all: every script run fails, so every count is 0.

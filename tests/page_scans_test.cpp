@@ -105,6 +105,12 @@ private slots:
         QCOMPARE(links.rows, qint64(12));
         w_->Tabs()->SetValue(3);
         QCOMPARE(images.rows, qint64(1));
+
+        w_->Tabs()->SetValue(0);
+        QVERIFY(LoadAndWait(*w_->web(), FixtureUrl("snippet_forms.html")));
+        RowsWhenShown tree(w_->List());
+        w_->Tabs()->SetValue(1);
+        QCOMPARE(tree.rows, qint64(3 + 6)); // every form row with its field rows
     }
 
     void twelveLinksInPageOrder()

@@ -68,6 +68,30 @@ private:
     MainWindow* window_ = nullptr;
 };
 
+// Starts the program, loads `html`, and returns what `measure` returns, or 1
+// when the page did not load.
+inline int RunOnPage(int argc, char** argv, const QByteArray& html, const std::function<int(MainWindow&)>& measure)
+{
+    PrepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    BenchWindow bench;
+    if (!bench.Load(html)) {
+        std::fprintf(stderr, "the page did not load\n");
+        return 1;
+    }
+    return measure(bench.Window());
+}
+
+// The median of `rounds` runs of `run`, in milliseconds.
+inline double MedianMs(int rounds, const std::function<qint64()>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i)
+        times.push_back(static_cast<double>(run()) / 1e6);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Medians, in milliseconds, of `rounds` runs of `measured` and of `reference`,
 // taken in turns so that both see the same machine.
 struct Medians {
@@ -76,12 +100,14 @@ struct Medians {
 };
 inline Medians MedianMs(int rounds, const std::function<qint64()>& measured, const std::function<qint64()>& reference)
 {
-    std::vector<double> a, b;
+    std::vector<qint64> a, b;
     for (int i = 0; i < rounds; ++i) {
-        b.push_back(static_cast<double>(reference()) / 1e6);
-        a.push_back(static_cast<double>(measured()) / 1e6);
+        b.push_back(reference());
+        a.push_back(measured());
     }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
+    const auto median = [](std::vector<qint64>& times) {
+        std::sort(times.begin(), times.end());
+        return static_cast<double>(times[times.size() / 2]) / 1e6;
+    };
+    return {median(a), median(b)};
 }

@@ -25,41 +25,35 @@ QByteArray page()
 
 int main(int argc, char** argv)
 {
-    PrepareWebEngineEnvironment();
-    QApplication app(argc, argv);
-    BenchWindow bench;
-    MainWindow& w = bench.Window();
     const QByteArray html = page();
-    if (!bench.Load(html)) {
-        std::fprintf(stderr, "the page did not load\n");
-        return 1;
-    }
+    return RunOnPage(argc, argv, html, [&html](MainWindow& w) {
 
-    qsizetype read = 0;
-    const auto bridge = [&w, &read] {
-        QElapsedTimer clock;
-        clock.start();
-        read = IEHTMLTextTWK(*w.web()).size();
-        return clock.nsecsElapsed();
-    };
-    // The whole switch, as the user waits for it: from Website to HTML, the
-    // text area filled, shown and painted.
-    const auto tab = [&w] {
-        w.Tabs()->SetValue(0);
-        w.HTMLText()->SetText(QString());
-        QApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        w.Tabs()->SetValue(4);
-        w.HTMLText()->Widget()->repaint();
-        QApplication::processEvents();
-        return clock.nsecsElapsed();
-    };
-    const auto [tabMs, bridgeMs] = MedianMs(kRounds, tab, bridge);
-    std::printf("HTML tab, %.1f MB page (%lld characters read): filled and shown in %.1f ms (target under 1000 ms); "
-                "bridge read alone %.1f ms\n",
-                html.size() / 1e6, static_cast<long long>(read), tabMs, bridgeMs);
-    std::printf("ratio to the bridge %.2f; share of the time in the bridge %.0f%%\n", tabMs / bridgeMs,
-                100 * bridgeMs / tabMs);
-    return 0;
+        qsizetype read = 0;
+        const auto bridge = [&w, &read] {
+            QElapsedTimer clock;
+            clock.start();
+            read = IEHTMLTextTWK(*w.web()).size();
+            return clock.nsecsElapsed();
+        };
+        // The whole switch, as the user waits for it: from Website to HTML, the
+        // text area filled, shown and painted.
+        const auto tab = [&w] {
+            w.Tabs()->SetValue(0);
+            w.HTMLText()->SetText(QString());
+            QApplication::processEvents();
+            QElapsedTimer clock;
+            clock.start();
+            w.Tabs()->SetValue(4);
+            w.HTMLText()->Widget()->repaint();
+            QApplication::processEvents();
+            return clock.nsecsElapsed();
+        };
+        const auto [tabMs, bridgeMs] = MedianMs(kRounds, tab, bridge);
+        std::printf("HTML tab, %.1f MB page (%lld characters read): filled and shown in %.1f ms (target under 1000 ms); "
+                    "bridge read alone %.1f ms\n",
+                    html.size() / 1e6, static_cast<long long>(read), tabMs, bridgeMs);
+        std::printf("ratio to the bridge %.2f; share of the time in the bridge %.0f%%\n", tabMs / bridgeMs,
+                    100 * bridgeMs / tabMs);
+        return 0;
+    });
 }

@@ -2,7 +2,7 @@
 // it shows and what each way out of it does.
 
 #include "support/PageLoad.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "window/MainWindow.h"
 
@@ -52,27 +52,17 @@ void answer(const QString& choice, Seen& seen)
 }
 } // namespace
 
-class AskURLTest : public QObject {
+class AskURLTest : public ProgramTest {
     Q_OBJECT
 private:
-    ProgramFixture* program_ = nullptr;
-    MainWindow* w_ = nullptr;
 
 private slots:
     void init()
     {
-        program_ = new ProgramFixture;
-        w_ = program_->Start();
-        QVERIFY(QTest::qWaitForWindowExposed(w_->FrameWidget()));
-        QApplication::setActiveWindow(w_->FrameWidget());
+        StartProgram();
         w_->Tabs()->SetValue(2);
         QGuiApplication::clipboard()->setText("before");
     }
-    void cleanup()
-    {
-        delete program_;
-    }
-
     void theThreeWaysOut_data()
     {
         QTest::addColumn<QString>("choice");

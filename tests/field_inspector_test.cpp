@@ -5,7 +5,7 @@
 // in column 1.
 
 #include "inspect/Snippets.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "toolkit/Text.h"
 #include "window/MainWindow.h"
@@ -69,27 +69,18 @@ qint64 addFieldRow(Listbox& list, const std::shared_ptr<myInput>& field, const s
 }
 } // namespace
 
-class FieldInspectorTest : public QObject {
+class FieldInspectorTest : public ProgramTest {
     Q_OBJECT
 private:
-    ProgramFixture* program_ = nullptr;
-    MainWindow* w_ = nullptr;
     Listbox* list_ = nullptr;
 
 private slots:
     void init()
     {
-        program_ = new ProgramFixture;
-        w_ = program_->Start();
-        QVERIFY(QTest::qWaitForWindowExposed(w_->FrameWidget()));
+        StartProgram();
         w_->Tabs()->SetValue(1);
         list_ = w_->List();
     }
-    void cleanup()
-    {
-        delete program_;
-    }
-
     void aFormRowListsTheFormAndEmptiesTheSnippets()
     {
         const auto form = makeForm();

@@ -3,7 +3,7 @@
 // "Forms && Fields" tab clicked, field rows clicked, the snippets read.
 
 #include "support/PageLoad.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "window/MainWindow.h"
 
@@ -15,11 +15,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-class InspectionEndToEndTest : public QObject {
+class InspectionEndToEndTest : public ProgramTest {
     Q_OBJECT
 private:
-    ProgramFixture* program_ = nullptr;
-    MainWindow* w_ = nullptr;
 
     // Clicks the row of field `k` of form `f` in the form tree (or the form's row when k < 0).
     void clickRow(int f, int k)
@@ -42,18 +40,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        program_ = new ProgramFixture;
-        w_ = program_->Start();
-        QVERIFY(QTest::qWaitForWindowExposed(w_->FrameWidget()));
-        QApplication::setActiveWindow(w_->FrameWidget());
-    }
-    void cleanup()
-    {
-        delete program_;
-    }
-
     void typeLoadSwitchSelectRead()
     {
         auto* edit = qobject_cast<QLineEdit*>(w_->iURL()->Widget());

@@ -2,7 +2,7 @@
 // puts that row's link on the system clipboard as plain text.
 
 #include "support/PageLoad.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "window/MainWindow.h"
 
@@ -29,11 +29,9 @@ bool clipboardIsPlain()
 }
 } // namespace
 
-class LinkListMenuTest : public QObject {
+class LinkListMenuTest : public ProgramTest {
     Q_OBJECT
 private:
-    ProgramFixture* program_ = nullptr;
-    MainWindow* w_ = nullptr;
     Listbox* links_ = nullptr;
 
     QTreeWidget* tree() const { return static_cast<QTreeWidget*>(links_->Widget()); }
@@ -55,9 +53,7 @@ private:
 private slots:
     void init()
     {
-        program_ = new ProgramFixture;
-        w_ = program_->Start();
-        QVERIFY(QTest::qWaitForWindowExposed(w_->FrameWidget()));
+        StartProgram();
         QVERIFY(LoadAndWait(*w_->web(), FixtureUrl("links_page.html")));
         w_->Tabs()->SetValue(2);
         links_ = w_->LinkList();
@@ -66,11 +62,6 @@ private slots:
         links_->AddRow(QStringList{"12", ""});
         QGuiApplication::clipboard()->setText(kBefore);
     }
-    void cleanup()
-    {
-        delete program_;
-    }
-
     void copyPutsTheLinkOfTheSelectedRow_data()
     {
         QTest::addColumn<int>("row");

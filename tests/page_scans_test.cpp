@@ -2,7 +2,7 @@
 // HTML tabs read from real pages.
 
 #include "support/PageLoad.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "toolkit/HTMLViewerExtension.h"
 #include "window/MainWindow.h"
@@ -47,12 +47,9 @@ private:
 };
 } // namespace
 
-class PageScansTest : public QObject {
+class PageScansTest : public ProgramTest {
     Q_OBJECT
 private:
-    ProgramFixture* program_ = nullptr;
-    MessageBoxWatcher* boxes_ = nullptr;
-    MainWindow* w_ = nullptr;
 
     void select(qint64 tab)
     {
@@ -63,19 +60,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        boxes_ = new MessageBoxWatcher;
-        program_ = new ProgramFixture;
-        w_ = program_->Start();
-        QVERIFY(QTest::qWaitForWindowExposed(w_->FrameWidget()));
-    }
-    void cleanup()
-    {
-        delete program_;
-        delete boxes_;
-    }
-
     void eachTabShowsItsOwnControls_data()
     {
         QTest::addColumn<int>("tab");

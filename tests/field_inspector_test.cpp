@@ -200,14 +200,28 @@ private slots:
         QCOMPARE(w_->codeSet()->Text(), set);
     }
 
-    void aFieldRowWithoutItsFormIsReportedNotFollowed()
+    // Rows or objects that break the scan's contract are reported, never read past.
+    void aBrokenRowIsReportedNotFollowed_data()
     {
+        QTest::addColumn<bool>("formTag");
+        QTest::addColumn<QString>("exception");
+        QTest::newRow("field row without its form") << false << "NilObjectException";
+        QTest::newRow("fewer option values than texts") << true << "OutOfBoundsException";
+    }
+    void aBrokenRowIsReportedNotFollowed()
+    {
+        QFETCH(bool, formTag);
+        QFETCH(QString, exception);
         const auto form = makeForm();
-        const auto field = addField(*form, "q", "text");
+        const auto field = addField(*form, "size", "select-one");
+        field->Options = QStringList{"Small", "Large"};
+        field->OptionValues = QStringList{"s"};
         list_->AddRow(field->name);
         list_->SetCellTag(0, 0, field);
+        if (formTag)
+            list_->SetCellTag(0, 1, form);
         const QString shown = MessageShownBy([this] { list_->SetListIndex(0); });
-        QVERIFY2(shown.contains("NilObjectException"), qPrintable(shown));
+        QVERIFY2(shown.contains(exception), qPrintable(shown));
         QCOMPARE(w_->codeSet()->Text(), QString());
     }
 };

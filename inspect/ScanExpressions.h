@@ -46,3 +46,17 @@ inline constexpr ExpressionPieces<4> kOptionText{"document.forms[", "].elements[
 inline constexpr ExpressionPieces<4> kOptionValue{"document.forms[", "].elements[",
                                                   "].getElementsByTagName('option')[", "].value"};
 } // namespace FormExpressions
+
+namespace LinkExpressions {
+inline constexpr ExpressionPieces<1> kCount{"document.links.length;"};
+inline constexpr ExpressionPieces<2> kHref{"document.links[", "].href;"};
+} // namespace LinkExpressions
+
+// Only the count ends in ";", as it always has.
+namespace ImageExpressions {
+inline constexpr ExpressionPieces<1> kCount{"document.images.length;"};
+inline constexpr ExpressionPieces<2> kSrc{"document.images[", "].src"};
+inline constexpr ExpressionPieces<2> kAlt{"document.images[", "].alt"};
+inline constexpr ExpressionPieces<2> kHeight{"document.images[", "].height"};
+inline constexpr ExpressionPieces<2> kWidth{"document.images[", "].width"};
+} // namespace ImageExpressions

@@ -157,9 +157,9 @@ private slots:
         const QStringList always = {"StaticText1", "Tabs"};
         const QList<QStringList> perPage = {
             {"LoadButton", "iURL", "ProgressBar1", "web", "PopupURL"},
-            {"Label1"}, // the form tree and the rest stay hidden until the tab switch shows them
-            {},
-            {},
+            {"info", "List", "codeSet", "Label1", "codeGet"}, // shown by the tab switch
+            {"LinkList"},
+            {"ImageList"},
             {"HTMLText"},
             {"Label2", "UserAgent", "Label3"},
         };

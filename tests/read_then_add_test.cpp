@@ -1,0 +1,58 @@
+// The list scans read every value before they add rows; what they leave
+// must still be what adding each row as it came would leave.
+
+#include "inspect/ReadThenAdd.h"
+#include "toolkit/Exceptions.h"
+
+#include <QStringList>
+#include <QTest>
+
+class ReadThenAddTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsInOrderAfterEveryRead_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("failAt"); // -1: no read fails
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("all read") << 3 << -1 << QStringList{"0:v0", "1:v1", "2:v2"};
+        QTest::newRow("none") << 0 << -1 << QStringList{};
+        QTest::newRow("negative count") << -2 << -1 << QStringList{};
+        QTest::newRow("third read fails") << 5 << 2 << QStringList{"0:v0", "1:v1"};
+        QTest::newRow("first read fails") << 5 << 0 << QStringList{};
+    }
+    void rowsInOrderAfterEveryRead()
+    {
+        QFETCH(int, count);
+        QFETCH(int, failAt);
+        QFETCH(QStringList, rows);
+        QStringList events;
+        QStringList added;
+        bool thrown = false;
+        try {
+            ReadThenAdd<QString>(
+                count,
+                [&](qint64 i) {
+                    if (i == failAt)
+                        throw NilObjectException();
+                    events << QStringLiteral("read %1").arg(i);
+                    return QStringLiteral("v%1").arg(i);
+                },
+                [&](qint64 i, const QString& v) {
+                    events << QStringLiteral("add %1").arg(i);
+                    added << QStringLiteral("%1:%2").arg(i).arg(v);
+                });
+        } catch (const NilObjectException&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, failAt >= 0);
+        QCOMPARE(added, rows);
+        // No row goes in before the last read: reads first, then the rows.
+        const qsizetype firstAdd = events.indexOf(QRegularExpression("^add"));
+        for (qsizetype i = firstAdd < 0 ? events.size() : firstAdd; i < events.size(); ++i)
+            QVERIFY(events[i].startsWith("add"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReadThenAddTest)
+#include "read_then_add_test.moc"

@@ -1,19 +1,19 @@
 #include "toolkit/Window.h"
 
+#include "toolkit/AnchorLayout.h"
 #include "toolkit/Control.h"
-#include "toolkit/Event.h"
 #include "toolkit/MenuItem.h"
-#include "toolkit/TabPanel.h"
+#include "toolkit/MenuView.h"
+#include "toolkit/UnhandledException.h"
 #include "toolkit/WindowFrame.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLayout>
-#include <QMenu>
 #include <QMenuBar>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace {
 // The toolkit's live windows, by class name.
@@ -21,6 +21,13 @@ QHash<QString, Window*>& liveWindows()
 {
     static QHash<QString, Window*> windows;
     return windows;
+}
+
+void forget(const QString& className, const Window* window)
+{
+    auto& live = liveWindows();
+    if (live.value(className) == window)
+        live.remove(className);
 }
 } // namespace
 
@@ -32,60 +39,46 @@ WindowFrame::WindowFrame(Window* window)
 
 WindowFrame::~WindowFrame()
 {
-    Window* window = window_;
+    delete std::exchange(window_, nullptr);
+}
+
+bool WindowFrame::Release(const Window* window)
+{
+    if (window_ != window)
+        return false;
     window_ = nullptr;
-    if (window) {
-        window->frame_ = nullptr;
-        delete window;
-    }
+    return true;
 }
 
 void WindowFrame::closeEvent(QCloseEvent* event)
 {
-    if (window_) {
-        auto& live = liveWindows();
-        if (live.value(window_->className_) == window_)
-            live.remove(window_->className_);
-    }
+    emit closing();
     event->accept();
-}
-
-WindowContent::WindowContent(Window* window, QWidget* parent)
-    : QWidget(parent)
-    , window_(window)
-{
-}
-
-void WindowContent::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (window_)
-        window_->ContentResized();
 }
 
 Window::Window(const QString& className)
     : className_(className)
 {
     frame_ = new WindowFrame(this);
-    content_ = new WindowContent(this, frame_);
+    content_ = new QWidget(frame_);
+    layout_ = new AnchorLayout(content_);
     frame_->setCentralWidget(content_);
+    menus_ = std::make_unique<MenuView>(*frame_->menuBar(), [this] { return FocusedControl(); });
+    QObject::connect(frame_, &WindowFrame::closing, frame_, [this] { forget(className_, this); });
+    ApplySize();
     liveWindows().insert(className_, this);
 }
 
 Window::~Window()
 {
-    auto& live = liveWindows();
-    if (live.value(className_) == this)
-        live.remove(className_);
-    if (content_)
-        static_cast<WindowContent*>(content_)->window_ = nullptr;
+    forget(className_, this);
+    // Controls on a container's pages go before the container.
     byName_.clear();
     order_.clear();
-    controls_.clear();
-    if (frame_) {
-        frame_->window_ = nullptr;
+    while (!controls_.empty())
+        controls_.pop_back();
+    if (frame_->Release(this))
         delete frame_;
-    }
 }
 
 Window* Window::Live(const QString& className)
@@ -122,14 +115,20 @@ void Window::AddControl(const QString& name, std::unique_ptr<Control> control)
     if (!control)
         throw NilObjectException();
     Control* c = control.get();
-    c->AttachTo(this);
     c->SetName(name);
-    if (QWidget* w = c->Widget())
-        w->setParent(content_);
-    c->UpdateShown();
     byName_.insert(name, c);
     order_.push_back(c);
     controls_.push_back(std::move(control));
+    c->SetHost(content_);
+    if (c->InitialParent().isEmpty())
+        return;
+    Control* container = ControlByName(c->InitialParent());
+    QWidget* page = container ? container->PageHost(c->TabPanelIndex()) : nullptr;
+    if (!page)
+        throw NilObjectException(QStringLiteral("No page %1 on a container named %2.")
+                                     .arg(c->TabPanelIndex())
+                                     .arg(c->InitialParent()));
+    c->SetHost(page);
 }
 
 Control* Window::ControlByName(const QString& name) const
@@ -137,114 +136,44 @@ Control* Window::ControlByName(const QString& name) const
     return byName_.value(name, nullptr);
 }
 
-void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
-{
-    menuHandlers_.insert(itemName, std::move(handler));
-    EnableMenuItems();
-}
-
 Control* Window::FocusedControl() const
 {
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+    for (QWidget* w = QApplication::focusWidget(); w && w != frame_; w = w->parentWidget())
         for (Control* c : order_)
             if (c->Widget() == w)
                 return c;
-        if (w == frame_)
-            break;
-    }
     return nullptr;
+}
+
+void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    menus_->AddHandler(itemName, std::move(handler));
 }
 
 void Window::MenuItemChosen(MenuItem& item)
 {
-    const QString name = item.Name();
-    if (Control* focused = FocusedControl()) {
-        if (focused->RunMenuHandler(name) || focused->BuiltInMenuAction(name))
-            return;
-    }
-    const auto it = menuHandlers_.constFind(name);
-    if (it != menuHandlers_.constEnd()) {
-        Event<bool()> event;
-        event.Connect(*it);
-        if (event.Raise())
-            return;
-    }
-    try {
-        item.DefaultAction();
-    } catch (...) {
-        UnhandledException(std::current_exception());
-    }
+    menus_->Choose(item);
 }
 
 void Window::EnableMenuItems()
 {
-    if (!menuBar_)
-        return;
-    std::function<void(MenuItem&)> walk = [&](MenuItem& item) {
-        for (qsizetype i = 0; i < item.Count(); ++i) {
-            MenuItem& child = *item.Item(i);
-            if (child.AutoEnable()) {
-                const bool serves = child.Count() > 0 || dynamic_cast<QuitMenuItem*>(&child)
-                    || menuHandlers_.contains(child.Name());
-                child.SetEnabled(serves);
-            }
-            walk(child);
-        }
-    };
-    walk(*menuBar_);
-    if (Control* focused = FocusedControl()) {
-        try {
-            focused->EnableMenuItems(*menuBar_);
-        } catch (...) {
-            // Enabling is cosmetic; a control that fails at it leaves the items as they are.
-        }
-    }
+    menus_->EnableItems();
+}
+
+std::shared_ptr<MenuBar> Window::GetMenuBar() const
+{
+    return menus_->Bar();
 }
 
 void Window::SetMenuBar(std::shared_ptr<MenuBar> bar)
 {
-    menuBar_ = std::move(bar);
-    BuildMenuView();
-}
-
-void Window::BuildMenuView()
-{
-    QMenuBar* view = frame_->menuBar();
-    view->clear();
-    if (!menuBar_)
-        return;
-    std::function<void(QMenu*, MenuItem&)> fill = [&](QMenu* menu, MenuItem& parent) {
-        for (qsizetype i = 0; i < parent.Count(); ++i) {
-            std::shared_ptr<MenuItem> item = parent.Item(i);
-            QAction* action = nullptr;
-            if (item->Count() > 0) {
-                QMenu* sub = menu->addMenu(item->Text());
-                fill(sub, *item);
-                action = sub->menuAction();
-            } else {
-                action = menu->addAction(item->Text());
-                std::weak_ptr<MenuItem> weak = item;
-                QObject::connect(action, &QAction::triggered, frame_, [this, weak] {
-                    if (auto chosen = weak.lock())
-                        MenuItemChosen(*chosen);
-                });
-            }
-            item->SetAction(action);
-        }
-    };
-    for (qsizetype i = 0; i < menuBar_->Count(); ++i) {
-        std::shared_ptr<MenuItem> top = menuBar_->Item(i);
-        QMenu* menu = view->addMenu(top->Text());
-        QObject::connect(menu, &QMenu::aboutToShow, frame_, [this] { EnableMenuItems(); });
-        fill(menu, *top);
-        top->SetAction(menu->menuAction());
-    }
-    view->setVisible(menuBarVisible_);
+    menus_->SetBar(std::move(bar));
+    frame_->menuBar()->setVisible(menuBarVisible_);
 }
 
 // The content area's size now; before the frame shows, the size asked for.
-int Window::Width() const { return frame_ && frame_->isVisible() ? content_->width() : width_; }
-int Window::Height() const { return frame_ && frame_->isVisible() ? content_->height() : height_; }
+int Window::Width() const { return frame_->isVisible() ? content_->width() : width_; }
+int Window::Height() const { return frame_->isVisible() ? content_->height() : height_; }
 
 namespace {
 int menuBarExtra(QMainWindow* frame)
@@ -257,27 +186,19 @@ int menuBarExtra(QMainWindow* frame)
 void Window::SetWidth(int width)
 {
     width_ = width;
-    frame_->resize(width_, height_ + menuBarExtra(frame_));
+    ApplySize();
 }
 
 void Window::SetHeight(int height)
 {
     height_ = height;
+    ApplySize();
+}
+
+void Window::ApplySize()
+{
     frame_->resize(width_, height_ + menuBarExtra(frame_));
-}
-
-void Window::ContentResized()
-{
-    for (Control* c : order_)
-        AnchorToCurrentSize(*c);
-}
-
-void Window::AnchorToCurrentSize(Control& control)
-{
-    // Until the frame shows, the content area has no size of its own yet.
-    if (!frame_ || !content_ || !frame_->isVisible())
-        return;
-    control.ApplyAnchoring(content_->width() - width_, content_->height() - height_);
+    layout_->SetDesignSize(QSize(width_, height_));
 }
 
 void Window::ApplySizeLimits()
@@ -318,7 +239,7 @@ void Window::SetTitle(const QString& title)
 
 bool Window::Visible() const
 {
-    return frame_ && frame_->isVisible();
+    return frame_->isVisible();
 }
 
 void Window::SetVisible(bool on)
@@ -363,8 +284,7 @@ void Window::SetMenuBarVisible(bool on)
 
 void Window::Close()
 {
-    if (frame_)
-        frame_->close();
+    frame_->close();
 }
 
 QWidget* Window::FrameWidget() const
@@ -379,30 +299,21 @@ QWidget* Window::Content() const
 
 void Window::UpdateTabOrder()
 {
-    auto byTabIndex = [this](const Control* a, const Control* b) {
-        if (a->TabIndex() != b->TabIndex())
-            return a->TabIndex() < b->TabIndex();
-        return std::find(order_.begin(), order_.end(), a) < std::find(order_.begin(), order_.end(), b);
-    };
-    std::vector<Control*> top;
-    for (Control* c : order_)
-        if (c->InitialParent().isEmpty())
-            top.push_back(c);
-    std::stable_sort(top.begin(), top.end(), byTabIndex);
-    std::vector<Control*> chain;
-    for (Control* c : top) {
-        chain.push_back(c);
-        if (!dynamic_cast<TabPanel*>(c))
-            continue;
-        std::vector<Control*> onPages;
-        for (Control* p : order_)
-            if (p->InitialParent() == c->Name())
-                onPages.push_back(p);
-        std::stable_sort(onPages.begin(), onPages.end(), [&](const Control* a, const Control* b) {
-            if (a->TabPanelIndex() != b->TabPanelIndex())
-                return a->TabPanelIndex() < b->TabPanelIndex();
-            return byTabIndex(a, b);
+    // The window's controls by tab index, each followed by the controls on its
+    // pages, page by page; equal indexes keep the order of creation.
+    const auto inside = [this](const QString& container) {
+        std::vector<Control*> found;
+        std::copy_if(order_.begin(), order_.end(), std::back_inserter(found),
+                     [&](const Control* c) { return c->InitialParent() == container; });
+        std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
+            return std::pair(a->TabPanelIndex(), a->TabIndex()) < std::pair(b->TabPanelIndex(), b->TabIndex());
         });
+        return found;
+    };
+    std::vector<Control*> chain;
+    for (Control* c : inside(QString())) {
+        chain.push_back(c);
+        const std::vector<Control*> onPages = inside(c->Name());
         chain.insert(chain.end(), onPages.begin(), onPages.end());
     }
     for (size_t i = 1; i < chain.size(); ++i)

@@ -14,9 +14,11 @@
 #include <memory>
 #include <vector>
 
+class AnchorLayout;
 class Control;
 class MenuBar;
 class MenuItem;
+class MenuView;
 class QWidget;
 class WindowFrame;
 
@@ -35,7 +37,8 @@ public:
     // engine's above all) go before the application does.
     static void DestroyAll();
 
-    // The control registry.
+    // The control registry. Adding a control names it and puts it on the
+    // window, or on the page of the container its InitialParent names.
     void AddControl(const QString& name, std::unique_ptr<Control> control);
     Control* ControlByName(const QString& name) const;
     const std::vector<Control*>& Controls() const { return order_; }
@@ -48,7 +51,7 @@ public:
     // Sets Enabled of every auto-enabled item for the current focus.
     void EnableMenuItems();
 
-    std::shared_ptr<MenuBar> GetMenuBar() const { return menuBar_; }
+    std::shared_ptr<MenuBar> GetMenuBar() const;
     void SetMenuBar(std::shared_ptr<MenuBar> bar);
 
     // Initial properties. Width and Height are the content area's; the size
@@ -104,9 +107,6 @@ public:
     QWidget* FrameWidget() const;
     QWidget* Content() const;
 
-    // Lets a control just placed follow the window's current size.
-    void AnchorToCurrentSize(Control& control);
-
 protected:
     // `className` is the key under which the live window is found again.
     explicit Window(const QString& className);
@@ -122,23 +122,20 @@ protected:
     virtual void Event_Open() {}
 
 private:
-    friend class WindowFrame;
-    friend class WindowContent;
-    void ContentResized();
+    void ApplySize();
     void ApplySizeLimits();
     void ApplyFlags();
-    void BuildMenuView();
     void UpdateTabOrder();
     Control* FocusedControl() const;
 
     QString className_;
     WindowFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
+    AnchorLayout* layout_ = nullptr;
+    std::unique_ptr<MenuView> menus_;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<Control*> order_;
     QHash<QString, Control*> byName_;
-    QHash<QString, std::function<bool()>> menuHandlers_;
-    std::shared_ptr<MenuBar> menuBar_;
     int width_ = 300;
     int height_ = 300;
     int minWidth_ = 64;

@@ -12,24 +12,16 @@ public:
     explicit WindowFrame(Window* window);
     ~WindowFrame() override;
 
+    // Lets `window` go without deleting it; false when the frame had already
+    // let it go (the frame itself is going).
+    bool Release(const Window* window);
+
+signals:
+    void closing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class Window;
-    Window* window_;
-};
-
-// The content area; reports its resizes so that anchored controls follow.
-class WindowContent : public QWidget {
-    Q_OBJECT
-public:
-    explicit WindowContent(Window* window, QWidget* parent);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    friend class Window;
     Window* window_;
 };

@@ -2,18 +2,16 @@
 
 #include "toolkit/AnchorLayout.h"
 #include "toolkit/Control.h"
+#include "toolkit/ControlRegistry.h"
 #include "toolkit/MenuItem.h"
 #include "toolkit/MenuView.h"
 #include "toolkit/UnhandledException.h"
 #include "toolkit/WindowFrame.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMenuBar>
 
 #include <algorithm>
-#include <iterator>
-#include <utility>
 
 namespace {
 // The toolkit's live windows, by class name.
@@ -31,31 +29,6 @@ void forget(const QString& className, const Window* window)
 }
 } // namespace
 
-WindowFrame::WindowFrame(Window* window)
-    : window_(window)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-WindowFrame::~WindowFrame()
-{
-    delete std::exchange(window_, nullptr);
-}
-
-bool WindowFrame::Release(const Window* window)
-{
-    if (window_ != window)
-        return false;
-    window_ = nullptr;
-    return true;
-}
-
-void WindowFrame::closeEvent(QCloseEvent* event)
-{
-    emit closing();
-    event->accept();
-}
-
 Window::Window(const QString& className)
     : className_(className)
 {
@@ -63,7 +36,8 @@ Window::Window(const QString& className)
     content_ = new QWidget(frame_);
     layout_ = new AnchorLayout(content_);
     frame_->setCentralWidget(content_);
-    menus_ = std::make_unique<MenuView>(*frame_->menuBar(), [this] { return FocusedControl(); });
+    controls_ = std::make_unique<ControlRegistry>(*content_);
+    menus_ = std::make_unique<MenuView>(*frame_->menuBar(), [this] { return controls_->Focused(frame_); });
     QObject::connect(frame_, &WindowFrame::closing, frame_, [this] { forget(className_, this); });
     ApplySize();
     liveWindows().insert(className_, this);
@@ -72,11 +46,7 @@ Window::Window(const QString& className)
 Window::~Window()
 {
     forget(className_, this);
-    // Controls on a container's pages go before the container.
-    byName_.clear();
-    order_.clear();
-    while (!controls_.empty())
-        controls_.pop_back();
+    controls_.reset();
     if (frame_->Release(this))
         delete frame_;
 }
@@ -104,7 +74,7 @@ void Window::Constructor()
     };
     raise([this] { Layout(); });
     raise([this] { CreateControls(); });
-    UpdateTabOrder();
+    controls_->UpdateTabOrder();
     raise([this] { AddMenuHandlers(); });
     EnableMenuItems();
     raise([this] { Event_Open(); });
@@ -112,37 +82,17 @@ void Window::Constructor()
 
 void Window::AddControl(const QString& name, std::unique_ptr<Control> control)
 {
-    if (!control)
-        throw NilObjectException();
-    Control* c = control.get();
-    c->SetName(name);
-    byName_.insert(name, c);
-    order_.push_back(c);
-    controls_.push_back(std::move(control));
-    c->SetHost(content_);
-    if (c->InitialParent().isEmpty())
-        return;
-    Control* container = ControlByName(c->InitialParent());
-    QWidget* page = container ? container->PageHost(c->TabPanelIndex()) : nullptr;
-    if (!page)
-        throw NilObjectException(QStringLiteral("No page %1 on a container named %2.")
-                                     .arg(c->TabPanelIndex())
-                                     .arg(c->InitialParent()));
-    c->SetHost(page);
+    controls_->Add(name, std::move(control));
 }
 
 Control* Window::ControlByName(const QString& name) const
 {
-    return byName_.value(name, nullptr);
+    return controls_->ByName(name);
 }
 
-Control* Window::FocusedControl() const
+const std::vector<Control*>& Window::Controls() const
 {
-    for (QWidget* w = QApplication::focusWidget(); w && w != frame_; w = w->parentWidget())
-        for (Control* c : order_)
-            if (c->Widget() == w)
-                return c;
-    return nullptr;
+    return controls_->InOrder();
 }
 
 void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
@@ -175,14 +125,6 @@ void Window::SetMenuBar(std::shared_ptr<MenuBar> bar)
 int Window::Width() const { return frame_->isVisible() ? content_->width() : width_; }
 int Window::Height() const { return frame_->isVisible() ? content_->height() : height_; }
 
-namespace {
-int menuBarExtra(QMainWindow* frame)
-{
-    QMenuBar* bar = frame->menuBar();
-    return bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
-}
-} // namespace
-
 void Window::SetWidth(int width)
 {
     width_ = width;
@@ -197,34 +139,21 @@ void Window::SetHeight(int height)
 
 void Window::ApplySize()
 {
-    frame_->resize(width_, height_ + menuBarExtra(frame_));
+    frame_->ResizeContent(QSize(width_, height_));
     layout_->SetDesignSize(QSize(width_, height_));
 }
 
 void Window::ApplySizeLimits()
 {
-    const int extra = menuBarExtra(frame_);
-    if (!resizeable_) {
-        frame_->setFixedSize(width_, height_ + extra);
-        return;
-    }
-    frame_->setMinimumSize(minWidth_, minHeight_ + extra);
-    frame_->setMaximumSize(std::min(maxWidth_, QWIDGETSIZE_MAX), std::min(maxHeight_ + extra, QWIDGETSIZE_MAX));
+    if (resizeable_)
+        frame_->LimitContent(QSize(minWidth_, minHeight_), QSize(maxWidth_, maxHeight_));
+    else
+        frame_->LimitContent(QSize(width_, height_), QSize(width_, height_));
 }
 
 void Window::ApplyFlags()
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-    if (closeButton_)
-        flags |= Qt::WindowCloseButtonHint;
-    if (minimizeButton_)
-        flags |= Qt::WindowMinimizeButtonHint;
-    if (maximizeButton_)
-        flags |= Qt::WindowMaximizeButtonHint;
-    const bool shown = frame_->isVisible();
-    frame_->setWindowFlags(flags);
-    if (shown)
-        frame_->show();
+    frame_->SetButtons(closeButton_, minimizeButton_, maximizeButton_);
 }
 
 QString Window::Title() const
@@ -259,14 +188,7 @@ void Window::SetFullScreen(bool on)
 void Window::SetHasBackColor(bool on)
 {
     hasBackColor_ = on;
-    content_->setAutoFillBackground(on);
-    if (on) {
-        QPalette p = content_->palette();
-        p.setColor(QPalette::Window, backColor_);
-        content_->setPalette(p);
-    } else {
-        content_->setPalette(QPalette());
-    }
+    frame_->SetContentBackground(on ? std::optional<QColor>(backColor_) : std::nullopt);
 }
 
 void Window::SetBackColor(const QColor& color)
@@ -295,28 +217,4 @@ QWidget* Window::FrameWidget() const
 QWidget* Window::Content() const
 {
     return content_;
-}
-
-void Window::UpdateTabOrder()
-{
-    // The window's controls by tab index, each followed by the controls on its
-    // pages, page by page; equal indexes keep the order of creation.
-    const auto inside = [this](const QString& container) {
-        std::vector<Control*> found;
-        std::copy_if(order_.begin(), order_.end(), std::back_inserter(found),
-                     [&](const Control* c) { return c->InitialParent() == container; });
-        std::stable_sort(found.begin(), found.end(), [](const Control* a, const Control* b) {
-            return std::pair(a->TabPanelIndex(), a->TabIndex()) < std::pair(b->TabPanelIndex(), b->TabIndex());
-        });
-        return found;
-    };
-    std::vector<Control*> chain;
-    for (Control* c : inside(QString())) {
-        chain.push_back(c);
-        const std::vector<Control*> onPages = inside(c->Name());
-        chain.insert(chain.end(), onPages.begin(), onPages.end());
-    }
-    for (size_t i = 1; i < chain.size(); ++i)
-        if (chain[i - 1]->Widget() && chain[i]->Widget())
-            QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
 }

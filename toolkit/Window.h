@@ -3,11 +3,9 @@
 // which controls sit at absolute positions, anchored to its edges. Its
 // construction raises Layout, CreateControls, AddMenuHandlers and Open.
 
-#include "toolkit/Exceptions.h"
+#include "toolkit/ClassCast.h"
 
 #include <QColor>
-#include <QHash>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,6 +14,7 @@
 
 class AnchorLayout;
 class Control;
+class ControlRegistry;
 class MenuBar;
 class MenuItem;
 class MenuView;
@@ -41,7 +40,7 @@ public:
     // window, or on the page of the container its InitialParent names.
     void AddControl(const QString& name, std::unique_ptr<Control> control);
     Control* ControlByName(const QString& name) const;
-    const std::vector<Control*>& Controls() const { return order_; }
+    const std::vector<Control*>& Controls() const;
 
     // Binds a handler to the menu item named `itemName` for this window.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
@@ -125,17 +124,13 @@ private:
     void ApplySize();
     void ApplySizeLimits();
     void ApplyFlags();
-    void UpdateTabOrder();
-    Control* FocusedControl() const;
 
     QString className_;
     WindowFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
     AnchorLayout* layout_ = nullptr;
+    std::unique_ptr<ControlRegistry> controls_;
     std::unique_ptr<MenuView> menus_;
-    std::vector<std::unique_ptr<Control>> controls_;
-    std::vector<Control*> order_;
-    QHash<QString, Control*> byName_;
     int width_ = 300;
     int height_ = 300;
     int minWidth_ = 64;
@@ -157,16 +152,3 @@ private:
     QColor backColor_ = Qt::white;
     bool menuBarVisible_ = true;
 };
-
-// The class-testing cast: the object as T, or IllegalCastException
-// (NilObjectException when there is no object).
-template <class T, class U>
-T* ClassCast(U* object)
-{
-    if (!object)
-        throw NilObjectException();
-    auto* cast = dynamic_cast<T*>(object);
-    if (!cast)
-        throw IllegalCastException();
-    return cast;
-}

@@ -2,7 +2,10 @@
 // The Qt top-level widget behind a Window. It owns the Window object: closing
 // the frame destroys both.
 
+#include <QColor>
 #include <QMainWindow>
+
+#include <optional>
 
 class Window;
 
@@ -16,6 +19,13 @@ public:
     // let it go (the frame itself is going).
     bool Release(const Window* window);
 
+    // Sizes are the content area's, below the menu bar.
+    void ResizeContent(QSize size);
+    void LimitContent(QSize minimum, QSize maximum);
+    void SetButtons(bool close, bool minimize, bool maximize);
+    // Fills the content area with `color`; nothing leaves the style's own.
+    void SetContentBackground(std::optional<QColor> color);
+
 signals:
     void closing();
 
@@ -23,5 +33,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    int MenuBarHeight() const;
+
     Window* window_;
 };

@@ -6,6 +6,7 @@
 #include "toolkit/MenuItem.h"
 #include "toolkit/MenuView.h"
 #include "toolkit/UnhandledException.h"
+#include "toolkit/WebViewSurface.h"
 #include "toolkit/WindowFrame.h"
 
 #include <QApplication>
@@ -72,12 +73,16 @@ void Window::Constructor()
             UnhandledException(std::current_exception());
         }
     };
+    building_ = true;
     raise([this] { Layout(); });
     raise([this] { CreateControls(); });
     controls_->UpdateTabOrder();
     raise([this] { AddMenuHandlers(); });
     EnableMenuItems();
     raise([this] { Event_Open(); });
+    building_ = false;
+    if (visible_)
+        Show();
 }
 
 void Window::AddControl(const QString& name, std::unique_ptr<Control> control)
@@ -168,17 +173,35 @@ void Window::SetTitle(const QString& title)
 
 bool Window::Visible() const
 {
-    return frame_->isVisible();
+    return building_ ? visible_ : frame_->isVisible();
 }
 
 void Window::SetVisible(bool on)
 {
-    frame_->setVisible(on);
+    visible_ = on;
+    if (building_)
+        return;
+    if (on)
+        Show();
+    else
+        frame_->hide();
+}
+
+void Window::Show()
+{
+    // Its native window is made once, for every surface its controls draw on.
+    ReadyForWebViews(*frame_);
+    if (fullScreen_)
+        frame_->showFullScreen();
+    else
+        frame_->show();
 }
 
 void Window::SetFullScreen(bool on)
 {
     fullScreen_ = on;
+    if (building_)
+        return;
     if (on)
         frame_->showFullScreen();
     else if (frame_->isFullScreen())

@@ -1,7 +1,8 @@
 #pragma once
 // A document window: a top-level frame with a menu bar and a content area in
 // which controls sit at absolute positions, anchored to its edges. Its
-// construction raises Layout, CreateControls, AddMenuHandlers and Open.
+// construction raises Layout, CreateControls, AddMenuHandlers and Open, and
+// it first shows once they are done, with its controls in it.
 
 #include "toolkit/ClassCast.h"
 
@@ -55,6 +56,8 @@ public:
 
     // Initial properties. Width and Height are the content area's; the size
     // set last is also the one the controls' positions are given for.
+    // Visible and FullScreen set while the window is built take effect as it
+    // first shows.
     int Width() const;
     int Height() const;
     void SetWidth(int width);
@@ -124,6 +127,7 @@ private:
     void ApplySize();
     void ApplySizeLimits();
     void ApplyFlags();
+    void Show();
 
     QString className_;
     WindowFrame* frame_ = nullptr;
@@ -131,6 +135,9 @@ private:
     AnchorLayout* layout_ = nullptr;
     std::unique_ptr<ControlRegistry> controls_;
     std::unique_ptr<MenuView> menus_;
+    // While the construction events run, the window is not shown yet.
+    bool building_ = false;
+    bool visible_ = false;
     int width_ = 300;
     int height_ = 300;
     int minWidth_ = 64;

@@ -3,16 +3,14 @@
 #include "toolkit/AnchorLayout.h"
 #include "toolkit/Control.h"
 #include "toolkit/ControlRegistry.h"
-#include "toolkit/MenuItem.h"
 #include "toolkit/MenuView.h"
 #include "toolkit/UnhandledException.h"
 #include "toolkit/WebViewSurface.h"
 #include "toolkit/WindowFrame.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMenuBar>
-
-#include <algorithm>
 
 namespace {
 // The toolkit's live windows, by class name.
@@ -235,9 +233,4 @@ void Window::Close()
 QWidget* Window::FrameWidget() const
 {
     return frame_;
-}
-
-QWidget* Window::Content() const
-{
-    return content_;
 }

@@ -107,7 +107,7 @@ public:
 
     // The top-level Qt widget and the content area (tests and the platform layer only).
     QWidget* FrameWidget() const;
-    QWidget* Content() const;
+    QWidget* Content() const { return content_; }
 
 protected:
     // `className` is the key under which the live window is found again.

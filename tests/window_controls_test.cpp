@@ -170,6 +170,27 @@ private slots:
         }
     }
 
+    // Laying out a page lays out the window, and that must not lay out the
+    // page again: a window left alone does no layout work.
+    void anIdleWindowLaysNothingOut()
+    {
+        struct LayoutCounter : QObject {
+            int requests = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                requests += event->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } counter;
+        QTest::qWait(200);
+        for (QWidget* w : w_->Content()->findChildren<QWidget*>())
+            if (w->layout())
+                w->installEventFilter(&counter);
+        w_->Content()->installEventFilter(&counter);
+        QTest::qWait(300);
+        QCOMPARE(counter.requests, 0);
+    }
+
     void tabsAndTheirControls()
     {
         TabPanel* tabs = w_->Tabs();

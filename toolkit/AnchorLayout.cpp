@@ -60,28 +60,51 @@ QRect AnchorLayout::Followed(const Anchoring& anchoring) const
 
 void AnchorLayout::Replace()
 {
-    invalidate();
     if (parentWidget() && parentWidget()->isVisible())
-        activate();
+        PlaceAll();
+    else
+        invalidate(); // Qt lays the host out as it shows
 }
 
 void AnchorLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    const bool windowsOwn = &WindowLayout() == this;
-    if (windowsOwn)
+    if (&WindowLayout() == this)
         laidOut_ = rect.size();
-    const QSize growth = Growth();
-    const QPoint origin = parentWidget()->mapTo(WindowLayout().parentWidget(), QPoint(0, 0));
-    for (const Entry& entry : entries_)
-        if (QWidget* widget = entry.item->widget(); widget && entry.anchoring)
-            widget->setGeometry(entry.anchoring->Followed(growth).translated(-origin));
+    PlaceAll();
+}
+
+void AnchorLayout::PlaceAll()
+{
+    Place();
+    if (&WindowLayout() != this)
+        return;
     // A page keeps its size when its container does not follow the window;
     // its controls still follow the window.
-    if (windowsOwn)
-        for (AnchorLayout* inner : parentWidget()->findChildren<AnchorLayout*>())
-            if (inner != this)
-                inner->Replace();
+    for (AnchorLayout* inner : parentWidget()->findChildren<AnchorLayout*>())
+        if (inner != this)
+            inner->Follow();
+}
+
+void AnchorLayout::Follow()
+{
+    if (!parentWidget()->isVisible())
+        invalidate();
+    else if (placedFor_ != Frame())
+        Place();
+}
+
+AnchorLayout::PlacingFrame AnchorLayout::Frame() const
+{
+    return {Growth(), parentWidget()->mapTo(WindowLayout().parentWidget(), QPoint(0, 0))};
+}
+
+void AnchorLayout::Place()
+{
+    placedFor_ = Frame();
+    for (const Entry& entry : entries_)
+        if (QWidget* widget = entry.item->widget(); widget && entry.anchoring)
+            widget->setGeometry(entry.anchoring->Followed(placedFor_->growth).translated(-placedFor_->origin));
 }
 
 void AnchorLayout::addItem(QLayoutItem* item)

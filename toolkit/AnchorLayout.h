@@ -33,7 +33,7 @@ public:
 
     // Where `anchoring` puts a widget at the window's present size, in window coordinates.
     QRect Followed(const Anchoring& anchoring) const;
-    // Places the widgets again: at once while the host shows, else when it next shows.
+    // Places the widgets again: at once while the host shows, else as it shows.
     void Replace();
 
     void addItem(QLayoutItem* item) override;
@@ -45,9 +45,24 @@ public:
     void setGeometry(const QRect& rect) override;
 
 private:
+    // What the places are turned into host coordinates by.
+    struct PlacingFrame {
+        QSize growth; // of the window since its design
+        QPoint origin; // of the host, in window coordinates
+        bool operator==(const PlacingFrame&) const = default;
+    };
+
     const AnchorLayout& WindowLayout() const;
     // How much the window has grown since its design; none before it first lays out.
     QSize Growth() const;
+    PlacingFrame Frame() const;
+    // Places this layout's widgets, and the window's own layout those of the pages too.
+    void PlaceAll();
+    void Place();
+    // Follows the window's size: places again at once when the frame changed,
+    // or as the host shows while it is hidden. It never has Qt lay the host
+    // out at once, since that lays out the window again, which comes back here.
+    void Follow();
 
     struct Entry {
         QLayoutItem* item;
@@ -57,4 +72,5 @@ private:
     QSize designSize_;
     // The window's own layout: the content size at its last layout.
     std::optional<QSize> laidOut_;
+    std::optional<PlacingFrame> placedFor_;
 };

@@ -291,6 +291,20 @@ private slots:
         QVERIFY(!Window::Live("MainWindow.MainWindow"));
     }
 
+    // What the program does after its event loop, with the window still open
+    // (quit from the menu): the frame's own top-level children, its menus,
+    // go with it, and nothing is deleted twice.
+    void destroyingTheWindowsThatAreLeft()
+    {
+        for (int round = 0; round < 5; ++round) {
+            ProgramFixture program;
+            QPointer<QWidget> frame = program.Start()->FrameWidget();
+            Window::DestroyAll();
+            QVERIFY(!frame);
+            QVERIFY(!Window::Live("MainWindow.MainWindow"));
+        }
+    }
+
     void quitItemQuits()
     {
         ProgramFixture program;

@@ -9,24 +9,8 @@
 #include "toolkit/WindowFrame.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QMenuBar>
-
-namespace {
-// The toolkit's live windows, by class name.
-QHash<QString, Window*>& liveWindows()
-{
-    static QHash<QString, Window*> windows;
-    return windows;
-}
-
-void forget(const QString& className, const Window* window)
-{
-    auto& live = liveWindows();
-    if (live.value(className) == window)
-        live.remove(className);
-}
-} // namespace
+#include <QPointer>
 
 Window::Window(const QString& className)
     : className_(className)
@@ -37,14 +21,11 @@ Window::Window(const QString& className)
     frame_->setCentralWidget(content_);
     controls_ = std::make_unique<ControlRegistry>(*content_);
     menus_ = std::make_unique<MenuView>(*frame_->menuBar(), [this] { return controls_->Focused(frame_); });
-    QObject::connect(frame_, &WindowFrame::closing, frame_, [this] { forget(className_, this); });
     ApplySize();
-    liveWindows().insert(className_, this);
 }
 
 Window::~Window()
 {
-    forget(className_, this);
     controls_.reset();
     if (frame_->Release(this))
         delete frame_;
@@ -52,14 +33,23 @@ Window::~Window()
 
 Window* Window::Live(const QString& className)
 {
-    return liveWindows().value(className);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* frame = qobject_cast<WindowFrame*>(w))
+            if (Window* window = frame->OpenWindow(); window && window->className_ == className)
+                return window;
+    return nullptr;
 }
 
 void Window::DestroyAll()
 {
+    // A frame takes top-level widgets of its own along (its menus), so the
+    // list of top-level widgets is stale after the first delete.
+    QList<QPointer<WindowFrame>> frames;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* frame = qobject_cast<WindowFrame*>(w))
-            delete frame;
+            frames << frame;
+    for (const QPointer<WindowFrame>& frame : frames)
+        delete frame.data();
 }
 
 void Window::Constructor()

@@ -31,7 +31,7 @@ public:
     // Builds the window and raises its four construction events once each.
     void Constructor();
 
-    // The live, open window registered under `className`, or null.
+    // The open window of class `className`, or null.
     static Window* Live(const QString& className);
     // Destroys every window still there, so that their controls (the web
     // engine's above all) go before the application does.

@@ -29,7 +29,7 @@ bool WindowFrame::Release(const Window* window)
 
 void WindowFrame::closeEvent(QCloseEvent* event)
 {
-    emit closing();
+    closed_ = true;
     event->accept();
 }
 

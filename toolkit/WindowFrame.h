@@ -18,6 +18,8 @@ public:
     // Lets `window` go without deleting it; false when the frame had already
     // let it go (the frame itself is going).
     bool Release(const Window* window);
+    // The window it holds, until it is closed.
+    Window* OpenWindow() const { return closed_ ? nullptr : window_; }
 
     // Sizes are the content area's, below the menu bar.
     void ResizeContent(QSize size);
@@ -26,9 +28,6 @@ public:
     // Fills the content area with `color`; nothing leaves the style's own.
     void SetContentBackground(std::optional<QColor> color);
 
-signals:
-    void closing();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -36,4 +35,5 @@ private:
     int MenuBarHeight() const;
 
     Window* window_;
+    bool closed_ = false;
 };

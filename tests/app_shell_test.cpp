@@ -36,6 +36,13 @@ bool quitsAfter(const std::function<void()>& trigger)
     return !timedOut;
 }
 
+// Qt quits on the last window by default; starting from the opposite shows
+// that it is the program that turns AutoQuit on.
+void forgetQtsAutoQuit()
+{
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
 // Records InitDone at each construction event of the window.
 class ProbeWindow : public MainWindow {
 public:
@@ -161,6 +168,7 @@ private slots:
     void versionData()
     {
         ProgramFixture program;
+        forgetQtsAutoQuit();
         program.Start();
         const Application::VersionData& v = Application::Current()->Version();
         QCOMPARE(v.majorVersion, 1);
@@ -206,9 +214,11 @@ private slots:
         Pref::SetValue("URLs", "http://a/\nhttp://b/");
         MainWindow* first = program.Start();
         QCOMPARE(first->PopupURL()->ListCount(), qint64(2));
-        QCOMPARE(MainWindow::Instance(), first);
-        // No second Open: the popup was not filled again.
-        QCOMPARE(first->PopupURL()->ListCount(), qint64(2));
+        // A second Open, of this window or a new one, would read this.
+        Pref::SetValue("URLs", "http://c/");
+        MainWindow* again = MainWindow::Instance();
+        QCOMPARE(again->PopupURL()->ListCount(), qint64(2));
+        QCOMPARE(again, first);
         QCOMPARE(first->FrameWidget()->findChildren<QWidget*>("iURL").size(), 1);
     }
 
@@ -275,9 +285,24 @@ private slots:
     void closingTheWindowQuits()
     {
         ProgramFixture program;
+        forgetQtsAutoQuit();
         MainWindow* w = program.Start();
         QVERIFY(quitsAfter([w] { w->Close(); }));
         QVERIFY(!Window::Live("MainWindow.MainWindow"));
+    }
+
+    // What the program does after its event loop, with the window still open
+    // (quit from the menu): the frame's own top-level children, its menus,
+    // go with it, and nothing is deleted twice.
+    void destroyingTheWindowsThatAreLeft()
+    {
+        for (int round = 0; round < 5; ++round) {
+            ProgramFixture program;
+            QPointer<QWidget> frame = program.Start()->FrameWidget();
+            Window::DestroyAll();
+            QVERIFY(!frame);
+            QVERIFY(!Window::Live("MainWindow.MainWindow"));
+        }
     }
 
     void quitItemQuits()

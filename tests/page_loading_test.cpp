@@ -128,6 +128,21 @@ private slots:
         QCOMPARE(w_->PopupURL()->ListCount(), qint64(0));
     }
 
+    void aLongPastedUrlIsLoadedWhole()
+    {
+        const QString url = fileUrl(kPage) + "?q=" + QString(100000, 'x');
+        QGuiApplication::clipboard()->setText(url);
+        auto* edit = qobject_cast<QLineEdit*>(w_->iURL()->Widget());
+        edit->activateWindow();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w_->iURL()->Text(), url);
+        w_->LoadButton()->Push();
+        QCOMPARE(w_->PopupURL()->List(0), url);
+        QTRY_COMPARE_WITH_TIMEOUT(w_->web()->View()->url().toString(QUrl::FullyEncoded), url, 20000);
+    }
+
     void progressFollowsTheLoad()
     {
         ProgressBar* bar = w_->ProgressBar1();

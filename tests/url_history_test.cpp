@@ -8,6 +8,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QUrl>
 #include <QWebEngineView>
 
@@ -32,6 +33,17 @@ void loadTyped(MainWindow* w, const QString& text)
 {
     w->iURL()->SetText(text);
     w->LoadButton()->Push();
+}
+
+// Turns the wheel over `widget` by `notches` (down when negative), delivered
+// as the window system delivers it.
+void turnWheel(QWidget* widget, int notches)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(widget, &wheel);
 }
 
 // The history as the file holds it, read back by a fresh store.
@@ -182,6 +194,44 @@ private slots:
         QTest::keyClick(combo->view(), Qt::Key_Return);
         QTRY_COMPARE(w->iURL()->Text(), QString("http://127.0.0.1:1/none"));
         QCOMPARE(w->PopupURL()->ListIndex(), qint64(2));
+    }
+
+    // The wheel turned over the popup while the caret is in the URL field
+    // chooses nothing; the keyboard on the popup, or a click on its open
+    // list, does.
+    void onlyAChoiceInThePopupLoads()
+    {
+        MessageBoxWatcher boxes;
+        ProgramFixture program;
+        Pref::Init();
+        Pref::SetValue(QStringLiteral("URLs"), QStringList({pageUrl(1), pageUrl(2), pageUrl(3)}).join('\n'));
+        MainWindow* w = program.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(w->FrameWidget()));
+        QApplication::setActiveWindow(w->FrameWidget());
+        QWidget* field = w->iURL()->Widget();
+        auto* combo = qobject_cast<QComboBox*>(w->PopupURL()->Widget());
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        turnWheel(combo, -1);
+        turnWheel(combo, -1);
+        QCOMPARE(w->PopupURL()->ListIndex(), qint64(0));
+        QCOMPARE(w->iURL()->Text(), QString());
+        QVERIFY(field->hasFocus());
+
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::keyClick(combo, Qt::Key_Down);
+        QCOMPARE(w->PopupURL()->ListIndex(), qint64(1));
+        QCOMPARE(w->iURL()->Text(), pageUrl(2));
+
+        combo->showPopup();
+        QTRY_VERIFY(combo->view()->isVisible());
+        const QModelIndex third = combo->model()->index(2, 0);
+        QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, combo->view()->visualRect(third).center());
+        QTRY_COMPARE(w->iURL()->Text(), pageUrl(3));
+        QCOMPARE(w->PopupURL()->ListIndex(), qint64(2));
+        QTRY_COMPARE_WITH_TIMEOUT(w->web()->View()->url().toString(), pageUrl(3), 20000);
     }
 };
 

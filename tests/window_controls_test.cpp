@@ -79,6 +79,22 @@ QRect followed(const Row& r, int dw, int dh)
     return g;
 }
 
+// The control's place in window coordinates, as it reports it.
+QRect placeOf(Control* c)
+{
+    return QRect(c->Left(), c->Top(), c->Width(), c->Height());
+}
+
+// Where the control's widget sits in the window's content area, with its page
+// selected: a control on a page is the page's child.
+QRect shownAt(MainWindow* w, Control* c)
+{
+    if (c->TabPanelIndex() > 0)
+        w->Tabs()->SetValue(c->TabPanelIndex() - 1);
+    QWidget* widget = c->Widget();
+    return QRect(widget->mapTo(w->Content(), QPoint(0, 0)), widget->size());
+}
+
 QStringList shownControls(MainWindow* w)
 {
     QStringList shown;
@@ -120,7 +136,8 @@ private slots:
             QCOMPARE(c->InitialParent(), r.page ? QString("Tabs") : QString());
             QCOMPARE(c->TabIndex(), r.tabIndex);
             QCOMPARE(c->Visible(), r.visible);
-            QCOMPARE(c->Widget()->geometry(), r.rect);
+            QCOMPARE(placeOf(c), r.rect);
+            QCOMPARE(shownAt(w_, c), r.rect);
             QVERIFY(c->Enabled());
         }
         QVERIFY(!w_->ProgressBar1()->TabStop());
@@ -141,12 +158,37 @@ private slots:
         frame->resize(frame->size() + QSize(dw, dh));
         QTRY_COMPARE(w_->Content()->size(), QSize(880 + dw, 560 + dh));
         QCOMPARE(w_->Width(), 880 + dw);
-        for (const Row& r : kControls)
-            QCOMPARE(w_->ControlByName(r.name)->Widget()->geometry(), followed(r, dw, dh));
+        for (const Row& r : kControls) {
+            QCOMPARE(placeOf(w_->ControlByName(r.name)), followed(r, dw, dh));
+            QCOMPARE(shownAt(w_, w_->ControlByName(r.name)), followed(r, dw, dh));
+        }
         frame->resize(frame->size() - QSize(dw, dh));
         QTRY_COMPARE(w_->Content()->size(), QSize(880, 560));
-        for (const Row& r : kControls)
-            QCOMPARE(w_->ControlByName(r.name)->Widget()->geometry(), r.rect);
+        for (const Row& r : kControls) {
+            QCOMPARE(placeOf(w_->ControlByName(r.name)), r.rect);
+            QCOMPARE(shownAt(w_, w_->ControlByName(r.name)), r.rect);
+        }
+    }
+
+    // Laying out a page lays out the window, and that must not lay out the
+    // page again: a window left alone does no layout work.
+    void anIdleWindowLaysNothingOut()
+    {
+        struct LayoutCounter : QObject {
+            int requests = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                requests += event->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } counter;
+        QTest::qWait(200);
+        for (QWidget* w : w_->Content()->findChildren<QWidget*>())
+            if (w->layout())
+                w->installEventFilter(&counter);
+        w_->Content()->installEventFilter(&counter);
+        QTest::qWait(300);
+        QCOMPARE(counter.requests, 0);
     }
 
     void tabsAndTheirControls()

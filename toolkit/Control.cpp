@@ -1,9 +1,9 @@
 #include "toolkit/Control.h"
 
+#include "toolkit/AnchorLayout.h"
 #include "toolkit/Event.h"
+#include "toolkit/Exceptions.h"
 #include "toolkit/MenuItem.h"
-#include "toolkit/TabPanel.h"
-#include "toolkit/Window.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -31,50 +31,55 @@ void Control::SetName(const QString& name)
         Widget()->setObjectName(name);
 }
 
-int Control::Left() const { return widget_ ? Widget()->x() : placed_.x(); }
-int Control::Top() const { return widget_ ? Widget()->y() : placed_.y(); }
-int Control::Width() const { return widget_ ? Widget()->width() : placed_.width(); }
-int Control::Height() const { return widget_ ? Widget()->height() : placed_.height(); }
+QRect Control::Place() const
+{
+    const AnchorLayout* layout = AnchorLayout::Of(Widget());
+    return layout ? layout->Followed(anchoring_) : anchoring_.placed;
+}
+
+int Control::Left() const { return Place().left(); }
+int Control::Top() const { return Place().top(); }
+int Control::Width() const { return Place().width(); }
+int Control::Height() const { return Place().height(); }
 
 void Control::SetBounds(int left, int top, int width, int height)
 {
-    placed_ = QRect(left, top, width, height);
-    if (widget_)
-        Widget()->setGeometry(placed_);
-    if (owner_)
-        owner_->AnchorToCurrentSize(*this);
+    anchoring_.placed = QRect(left, top, width, height);
+    Replace();
 }
 
 void Control::SetLocks(bool left, bool top, bool right, bool bottom)
 {
-    lockLeft_ = left;
-    lockTop_ = top;
-    lockRight_ = right;
-    lockBottom_ = bottom;
-    if (owner_)
-        owner_->AnchorToCurrentSize(*this);
+    anchoring_.lockLeft = left;
+    anchoring_.lockTop = top;
+    anchoring_.lockRight = right;
+    anchoring_.lockBottom = bottom;
+    Replace();
 }
 
-void Control::ApplyAnchoring(int dw, int dh)
+void Control::Replace()
 {
+    if (AnchorLayout* layout = AnchorLayout::Of(Widget()))
+        layout->Replace();
+    else if (widget_)
+        Widget()->setGeometry(anchoring_.placed);
+}
+
+QWidget* Control::PageHost(int) const
+{
+    return nullptr;
+}
+
+void Control::SetHost(QWidget* host)
+{
+    auto* layout = host ? qobject_cast<AnchorLayout*>(host->layout()) : nullptr;
+    if (!layout)
+        throw NilObjectException(QStringLiteral("%1 has nothing to be placed on.").arg(name_));
     if (!widget_)
         return;
-    QRect r = placed_;
-    if (lockRight_) {
-        if (lockLeft_)
-            r.setWidth(placed_.width() + dw);
-        else
-            r.moveLeft(placed_.left() + dw);
-    }
-    if (lockBottom_) {
-        if (lockTop_)
-            r.setHeight(placed_.height() + dh);
-        else
-            r.moveTop(placed_.top() + dh);
-    }
-    r.setWidth(std::max(0, r.width()));
-    r.setHeight(std::max(0, r.height()));
-    Widget()->setGeometry(r);
+    layout->Add(Widget(), &anchoring_);
+    // A widget given a new parent is hidden until shown again.
+    Widget()->setVisible(visible_);
 }
 
 void Control::SetTabStop(bool on)
@@ -87,19 +92,9 @@ void Control::SetTabStop(bool on)
 void Control::SetVisible(bool on)
 {
     visible_ = on;
-    UpdateShown();
-}
-
-void Control::SetPageShown(bool shown)
-{
-    pageShown_ = shown;
-    UpdateShown();
-}
-
-void Control::UpdateShown()
-{
-    if (widget_)
-        Widget()->setVisible(visible_ && pageShown_);
+    // Without a parent the widget would show as a window of its own.
+    if (widget_ && Widget()->parentWidget())
+        Widget()->setVisible(on);
 }
 
 bool Control::Enabled() const
@@ -111,17 +106,6 @@ void Control::SetEnabled(bool on)
 {
     if (widget_)
         Widget()->setEnabled(on);
-}
-
-void Control::SetInitialParent(const QString& name)
-{
-    initialParent_ = name;
-    if (name.isEmpty() || !owner_)
-        return;
-    auto* panel = dynamic_cast<TabPanel*>(owner_->ControlByName(name));
-    if (!panel)
-        throw NilObjectException(QStringLiteral("No tab panel named %1.").arg(name));
-    panel->AttachControl(*this);
 }
 
 MouseCursor Control::GetMouseCursor() const

@@ -1,21 +1,19 @@
 #pragma once
-// Base of every control: its name, its place in window coordinates, its
+// Base of every control: its name, its place in window coordinates and its
 // anchoring to the window's edges, its tab page and tab order, its own
 // visibility, and the menu handlers it brings along.
 
+#include "toolkit/Anchoring.h"
 #include "toolkit/Cursors.h"
 
 #include <QHash>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include <functional>
 
 class MenuItem;
 class QWidget;
-class TabPanel;
-class Window;
 
 class Control {
 public:
@@ -28,23 +26,24 @@ public:
 
     // The Qt widget that shows the control (tests and the platform layer only).
     QWidget* Widget() const;
-    Window* Owner() const { return owner_; }
 
+    // Where the control is now, in window coordinates: its place followed to
+    // the window's present size.
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
-    // Places the control in window coordinates; this is also where the
-    // anchoring measures from.
+    // Places the control in window coordinates, for the window's size as
+    // designed; this is also where the anchoring measures from.
     void SetBounds(int left, int top, int width, int height);
 
-    bool LockLeft() const { return lockLeft_; }
-    bool LockTop() const { return lockTop_; }
-    bool LockRight() const { return lockRight_; }
-    bool LockBottom() const { return lockBottom_; }
+    bool LockLeft() const { return anchoring_.lockLeft; }
+    bool LockTop() const { return anchoring_.lockTop; }
+    bool LockRight() const { return anchoring_.lockRight; }
+    bool LockBottom() const { return anchoring_.lockBottom; }
     void SetLocks(bool left, bool top, bool right, bool bottom);
 
-    // 0: on the window itself; 1..n: the page of the container tab panel.
+    // 0: on the window itself; 1..n: the page of its container.
     int TabPanelIndex() const { return tabPanelIndex_; }
     void SetTabPanelIndex(int page) { tabPanelIndex_ = page; }
     int TabIndex() const { return tabIndex_; }
@@ -52,15 +51,24 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool on);
 
-    // The control's own visibility; on a tab page it shows only while its page is selected too.
+    // The control's own visibility. On a page it shows while its page does;
+    // a control on no window never shows by itself.
     bool Visible() const { return visible_; }
     void SetVisible(bool on);
     bool Enabled() const;
     void SetEnabled(bool on);
 
-    // Names the container: a tab panel of the same window, or empty for the window.
+    // Names the container, a control of the same window, or empty for the
+    // window itself. The window reads it as the control is added to it.
     QString InitialParent() const { return initialParent_; }
-    void SetInitialParent(const QString& name);
+    void SetInitialParent(const QString& name) { initialParent_ = name; }
+
+    // A container's page `page` (1..n), which holds the controls placed on it;
+    // null when there is no such page.
+    virtual QWidget* PageHost(int page) const;
+    // Puts the control on `host`, the window's content area or a container's
+    // page, whose layout places it by its window coordinates.
+    void SetHost(QWidget* host);
 
     MouseCursor GetMouseCursor() const;
     void SetMouseCursor(MouseCursor cursor);
@@ -82,26 +90,16 @@ protected:
     explicit Control(QWidget* widget);
 
 private:
-    friend class Window;
-    friend class TabPanel;
-    void AttachTo(Window* owner) { owner_ = owner; }
-    void ApplyAnchoring(int dw, int dh);
-    void SetPageShown(bool shown);
-    void UpdateShown();
+    QRect Place() const;
+    void Replace();
 
     QPointer<QObject> widget_; // a QWidget
-    Window* owner_ = nullptr;
     QString name_;
-    QRect placed_;
-    bool lockLeft_ = true;
-    bool lockTop_ = true;
-    bool lockRight_ = false;
-    bool lockBottom_ = false;
+    Anchoring anchoring_;
     int tabPanelIndex_ = 0;
     int tabIndex_ = 0;
     bool tabStop_ = true;
     bool visible_ = true;
-    bool pageShown_ = true;
     QString initialParent_;
     QHash<QString, std::function<bool()>> menuHandlers_;
 };

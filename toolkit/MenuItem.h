@@ -1,5 +1,5 @@
 #pragma once
-// Menu items as a tree of our own, mirrored into Qt menus by MenuView.
+// Menu items as a tree of our own; MenuView shows them in Qt menus.
 
 #include <QPointer>
 #include <QString>

@@ -4,12 +4,15 @@
 #include "toolkit/Text.h"
 
 #include <QComboBox>
+#include <QWheelEvent>
 
 namespace {
 class Combo : public QComboBox {
 public:
     explicit Combo(PopupMenu& owner) : owner_(owner)
     {
+        // The wheel takes no focus here; without the focus it chooses nothing.
+        setFocusPolicy(Qt::StrongFocus);
         connect(this, &QComboBox::currentIndexChanged, this, [this](int) { owner_.Change.Raise(owner_); });
         // A choice of the row already chosen changes no index; the user still chose it.
         connect(this, &QComboBox::activated, this, [this](int index) {
@@ -23,6 +26,18 @@ public:
     {
         indexAtPopup_ = currentIndex();
         QComboBox::showPopup();
+    }
+
+protected:
+    // The wheel over a popup that lacks the focus is the user scrolling past
+    // it, not choosing a row.
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
     }
 
 private:

@@ -6,7 +6,7 @@ class QComboBox;
 
 // A drop-down list of text rows. Change is raised whenever the chosen row
 // changes, from code or by the user, and when the user chooses the row that
-// was already chosen.
+// was already chosen. The wheel chooses only while the popup has the focus.
 class PopupMenu : public Control {
 public:
     PopupMenu();

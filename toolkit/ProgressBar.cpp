@@ -10,22 +10,22 @@ ProgressBar::ProgressBar()
 {
     bar_->setTextVisible(false);
     bar_->setFocusPolicy(Qt::NoFocus);
-    Show();
+    ClampIntoBar();
 }
 
 void ProgressBar::SetMaximum(qint64 maximum)
 {
     maximum_ = maximum;
-    Show();
+    ClampIntoBar();
 }
 
 void ProgressBar::SetValue(qint64 value)
 {
     value_ = value;
-    Show();
+    ClampIntoBar();
 }
 
-void ProgressBar::Show()
+void ProgressBar::ClampIntoBar()
 {
     const qint64 max = std::clamp<qint64>(maximum_, 0, INT32_MAX);
     bar_->setRange(0, static_cast<int>(max));

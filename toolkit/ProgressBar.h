@@ -14,7 +14,8 @@ public:
     void SetValue(qint64 value);
 
 private:
-    void Show();
+    // Hands the kept maximum and value to the Qt bar, clamped to what it can show.
+    void ClampIntoBar();
     QProgressBar* bar_;
     qint64 maximum_ = 100;
     qint64 value_ = 0;

@@ -1,5 +1,6 @@
 #include "toolkit/TabPanel.h"
 
+#include "toolkit/AnchorLayout.h"
 #include "toolkit/Exceptions.h"
 #include "toolkit/Text.h"
 
@@ -9,19 +10,18 @@ TabPanel::TabPanel()
     : Control(new QTabWidget)
     , tabs_(static_cast<QTabWidget*>(Widget()))
 {
-    QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int) {
-        UpdatePages();
-        Change.Raise(*this);
-    });
+    QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int) { Change.Raise(*this); });
 }
 
 void TabPanel::SetTabDefinition(const QString& definition)
 {
     const QSignalBlocker quiet(tabs_);
     tabs_->clear();
-    for (const QString& caption : Split(ReplaceLineEndings(definition, EndOfLine()), EndOfLine()))
-        tabs_->addTab(new QWidget, caption);
-    UpdatePages();
+    for (const QString& caption : Split(ReplaceLineEndings(definition, EndOfLine()), EndOfLine())) {
+        auto* page = new QWidget;
+        new AnchorLayout(page);
+        tabs_->addTab(page, caption);
+    }
 }
 
 QStringList TabPanel::Captions() const
@@ -49,17 +49,7 @@ void TabPanel::SetValue(qint64 page)
     tabs_->setCurrentIndex(static_cast<int>(page));
 }
 
-void TabPanel::AttachControl(Control& control)
+QWidget* TabPanel::PageHost(int page) const
 {
-    attached_.push_back(&control);
-    if (control.Widget())
-        control.Widget()->raise();
-    UpdatePages();
-}
-
-void TabPanel::UpdatePages()
-{
-    const int page = tabs_->currentIndex() + 1;
-    for (Control* c : attached_)
-        c->SetPageShown(c->TabPanelIndex() == page);
+    return tabs_->widget(page - 1);
 }

@@ -1,13 +1,11 @@
 #pragma once
-// A tab panel whose pages carry controls placed in window coordinates: a
-// control attached to it shows only while its page is selected.
+// A tab panel: a container whose pages hold controls. A control on a page is
+// that page's child, so it shows only while its page is selected.
 
 #include "toolkit/Control.h"
 #include "toolkit/Event.h"
 
 #include <QStringList>
-
-#include <vector>
 
 class QTabWidget;
 
@@ -27,14 +25,12 @@ public:
     bool SmallTabs() const { return smallTabs_; }
     void SetSmallTabs(bool on) { smallTabs_ = on; }
 
+    // Page `page`, counted from 1 as controls name their page.
+    QWidget* PageHost(int page) const override;
+
     Event<void(TabPanel&)> Change;
 
 private:
-    friend class Control;
-    void AttachControl(Control& control);
-    void UpdatePages();
-
     QTabWidget* tabs_;
-    std::vector<Control*> attached_;
     bool smallTabs_ = false;
 };

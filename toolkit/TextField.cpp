@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <limits>
+
 namespace {
 class LineEdit : public QLineEdit {
 public:
@@ -35,6 +37,8 @@ TextField::TextField()
     : Control(new LineEdit(*this))
     , edit_(static_cast<QLineEdit*>(Widget()))
 {
+    // Any length, as an address bar takes; Qt's own limit cut text at 32767.
+    edit_->setMaxLength(std::numeric_limits<int>::max());
 }
 
 QString TextField::Text() const { return edit_->text(); }

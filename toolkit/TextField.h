@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-// A one-line text field.
+// A one-line text field, for text of any length.
 class TextField : public Control {
 public:
     TextField();

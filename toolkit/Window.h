@@ -1,22 +1,24 @@
 #pragma once
 // A document window: a top-level frame with a menu bar and a content area in
 // which controls sit at absolute positions, anchored to its edges. Its
-// construction raises Layout, CreateControls, AddMenuHandlers and Open.
+// construction raises Layout, CreateControls, AddMenuHandlers and Open, and
+// it first shows once they are done, with its controls in it.
 
-#include "toolkit/Exceptions.h"
+#include "toolkit/ClassCast.h"
 
 #include <QColor>
-#include <QHash>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+class AnchorLayout;
 class Control;
+class ControlRegistry;
 class MenuBar;
 class MenuItem;
+class MenuView;
 class QWidget;
 class WindowFrame;
 
@@ -29,16 +31,17 @@ public:
     // Builds the window and raises its four construction events once each.
     void Constructor();
 
-    // The live, open window registered under `className`, or null.
+    // The open window of class `className`, or null.
     static Window* Live(const QString& className);
     // Destroys every window still there, so that their controls (the web
     // engine's above all) go before the application does.
     static void DestroyAll();
 
-    // The control registry.
+    // The control registry. Adding a control names it and puts it on the
+    // window, or on the page of the container its InitialParent names.
     void AddControl(const QString& name, std::unique_ptr<Control> control);
     Control* ControlByName(const QString& name) const;
-    const std::vector<Control*>& Controls() const { return order_; }
+    const std::vector<Control*>& Controls() const;
 
     // Binds a handler to the menu item named `itemName` for this window.
     void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
@@ -48,11 +51,13 @@ public:
     // Sets Enabled of every auto-enabled item for the current focus.
     void EnableMenuItems();
 
-    std::shared_ptr<MenuBar> GetMenuBar() const { return menuBar_; }
+    std::shared_ptr<MenuBar> GetMenuBar() const;
     void SetMenuBar(std::shared_ptr<MenuBar> bar);
 
     // Initial properties. Width and Height are the content area's; the size
     // set last is also the one the controls' positions are given for.
+    // Visible and FullScreen set while the window is built take effect as it
+    // first shows.
     int Width() const;
     int Height() const;
     void SetWidth(int width);
@@ -102,10 +107,7 @@ public:
 
     // The top-level Qt widget and the content area (tests and the platform layer only).
     QWidget* FrameWidget() const;
-    QWidget* Content() const;
-
-    // Lets a control just placed follow the window's current size.
-    void AnchorToCurrentSize(Control& control);
+    QWidget* Content() const { return content_; }
 
 protected:
     // `className` is the key under which the live window is found again.
@@ -122,23 +124,20 @@ protected:
     virtual void Event_Open() {}
 
 private:
-    friend class WindowFrame;
-    friend class WindowContent;
-    void ContentResized();
+    void ApplySize();
     void ApplySizeLimits();
     void ApplyFlags();
-    void BuildMenuView();
-    void UpdateTabOrder();
-    Control* FocusedControl() const;
+    void Show();
 
     QString className_;
     WindowFrame* frame_ = nullptr;
     QWidget* content_ = nullptr;
-    std::vector<std::unique_ptr<Control>> controls_;
-    std::vector<Control*> order_;
-    QHash<QString, Control*> byName_;
-    QHash<QString, std::function<bool()>> menuHandlers_;
-    std::shared_ptr<MenuBar> menuBar_;
+    AnchorLayout* layout_ = nullptr;
+    std::unique_ptr<ControlRegistry> controls_;
+    std::unique_ptr<MenuView> menus_;
+    // While the construction events run, the window is not shown yet.
+    bool building_ = false;
+    bool visible_ = false;
     int width_ = 300;
     int height_ = 300;
     int minWidth_ = 64;
@@ -160,16 +159,3 @@ private:
     QColor backColor_ = Qt::white;
     bool menuBarVisible_ = true;
 };
-
-// The class-testing cast: the object as T, or IllegalCastException
-// (NilObjectException when there is no object).
-template <class T, class U>
-T* ClassCast(U* object)
-{
-    if (!object)
-        throw NilObjectException();
-    auto* cast = dynamic_cast<T*>(object);
-    if (!cast)
-        throw IllegalCastException();
-    return cast;
-}

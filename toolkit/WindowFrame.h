@@ -2,7 +2,10 @@
 // The Qt top-level widget behind a Window. It owns the Window object: closing
 // the frame destroys both.
 
+#include <QColor>
 #include <QMainWindow>
+
+#include <optional>
 
 class Window;
 
@@ -12,24 +15,25 @@ public:
     explicit WindowFrame(Window* window);
     ~WindowFrame() override;
 
+    // Lets `window` go without deleting it; false when the frame had already
+    // let it go (the frame itself is going).
+    bool Release(const Window* window);
+    // The window it holds, until it is closed.
+    Window* OpenWindow() const { return closed_ ? nullptr : window_; }
+
+    // Sizes are the content area's, below the menu bar.
+    void ResizeContent(QSize size);
+    void LimitContent(QSize minimum, QSize maximum);
+    void SetButtons(bool close, bool minimize, bool maximize);
+    // Fills the content area with `color`; nothing leaves the style's own.
+    void SetContentBackground(std::optional<QColor> color);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class Window;
+    int MenuBarHeight() const;
+
     Window* window_;
-};
-
-// The content area; reports its resizes so that anchored controls follow.
-class WindowContent : public QWidget {
-    Q_OBJECT
-public:
-    explicit WindowContent(Window* window, QWidget* parent);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    friend class Window;
-    Window* window_;
+    bool closed_ = false;
 };

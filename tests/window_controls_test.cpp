@@ -137,10 +137,13 @@ private slots:
             QCOMPARE(c->TabIndex(), r.tabIndex);
             QCOMPARE(c->Visible(), r.visible);
             QCOMPARE(placeOf(c), r.rect);
-            QCOMPARE(shownAt(w_, c), r.rect);
             QVERIFY(c->Enabled());
         }
         QVERIFY(!w_->ProgressBar1()->TabStop());
+        // Selecting the pages runs the tab switch, which sets visibilities:
+        // only once all are checked as built.
+        for (size_t i = 0; i < std::size(kControls); ++i)
+            QCOMPARE(shownAt(w_, w_->Controls()[i]), kControls[i].rect);
     }
 
     void resizingFollowsTheAnchors_data()

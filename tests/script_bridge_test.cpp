@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
@@ -38,7 +39,18 @@ private:
     LoopbackServer* server_ = nullptr;
 
     HTMLViewer& web() { return *window_->web(); }
-    QString pageTitle() { return web().EvaluateScript("document.title").value_or(QVariant()).toString(); }
+    // The title as the page's own scripts see it.
+    QString pageTitle()
+    {
+        QString title = QStringLiteral("<no answer>");
+        bool answered = false;
+        web().View()->page()->runJavaScript("document.title", QWebEngineScript::MainWorld, [&](const QVariant& v) {
+            title = v.toString();
+            answered = true;
+        });
+        (void)QTest::qWaitFor([&answered] { return answered; }, kLoadTimeoutMs);
+        return title;
+    }
 
 private slots:
     void initTestCase()
@@ -95,6 +107,32 @@ private slots:
         QCOMPARE(answer, value);
         QCOMPARE(sent, QStringList({"document.title=" + expression}));
         QCOMPARE(pageTitle(), value);
+    }
+
+    // However the page keeps its title, it ends up holding the value, in one title element.
+    void titleWrittenWhereverThePageKeepsIt_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("a title element") << QByteArray("<!DOCTYPE html><title>Old</title><p>text</p>");
+        QTest::newRow("none") << QByteArray("<!DOCTYPE html><p>text</p>");
+        QTest::newRow("an empty one") << QByteArray("<!DOCTYPE html><title></title><p>text</p>");
+        QTest::newRow("two text nodes") << QByteArray("<!DOCTYPE html><title>Old</title><script>"
+                                                      "document.querySelector('title').append(' one');</script>");
+        QTest::newRow("inside an SVG first") << QByteArray("<!DOCTYPE html><svg><title>Picture</title></svg>"
+                                                           "<title>Old</title>");
+    }
+    void titleWrittenWhereverThePageKeepsIt()
+    {
+        QFETCH(QByteArray, page);
+        static int n = 0;
+        const QString path = QStringLiteral("/title%1").arg(++n);
+        server_->Serve(path, page);
+        QVERIFY(loadPage(*window_, server_->Url(path).toString()));
+        for (const QString& value : {QStringLiteral("first  value"), QStringLiteral("second"), QString()}) {
+            QCOMPARE(window_->JS("'" + value + "'"), value.simplified());
+            QCOMPARE(pageTitle(), value.simplified());
+        }
+        QCOMPARE(window_->JS("document.querySelectorAll('head title, body > title').length"), QString("1"));
     }
 
     void failedRunGivesEmptyTextAndLeavesTheTitle()

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 namespace {
 // The engine's code for an address it cannot use.
@@ -36,6 +37,27 @@ QString JavaScriptStringLiteral(const QString& text)
     return out;
 }
 
+// Installed in our world in every document: assigning document.title there
+// writes the title element's one text node in place instead of replacing it.
+// Same title, same text conversion and getter, but the page's element
+// collections stay cached: replacing the node would make the engine walk the
+// document again for the next document.forms[i], on every read of a scan.
+const char kTitleWriter[] = R"JS((function () {
+  var native = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
+  Object.defineProperty(document, 'title', {
+    configurable: true,
+    get: native.get,
+    set: function (value) {
+      var title = document.querySelector('title');
+      var text = title instanceof HTMLTitleElement ? title.firstChild : null;
+      if (typeof value !== 'symbol' && text && text.nodeType === Node.TEXT_NODE && !text.nextSibling)
+        text.data = String(value);
+      else
+        native.set.call(this, value);
+    }
+  });
+})())JS";
+
 // The engine's Delete command with a bare caret erases the character before
 // it; Clear only ever erases a selection.
 const char kDeleteSelection[] = R"JS((function () {
@@ -51,6 +73,12 @@ HTMLViewer::HTMLViewer()
     // A profile made without a storage name is off the record: nothing of a
     // page survives the viewer.
     profile_ = new QWebEngineProfile(view);
+    QWebEngineScript titleWriter;
+    titleWriter.setSourceCode(QString::fromUtf8(kTitleWriter));
+    titleWriter.setWorldId(QWebEngineScript::ApplicationWorld);
+    titleWriter.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    titleWriter.setRunsOnSubFrames(false);
+    profile_->scripts()->insert(titleWriter);
     page_ = new HTMLViewerPage(*this, profile_, view);
     view->Show(page_);
     Post([this] { Open.Raise(*this); });

@@ -98,11 +98,12 @@ private:
         const QString path = QStringLiteral("/page%1").arg(++n);
         server_->Serve(path, "<!DOCTYPE html><title>Dialogs</title><body><script>"
                              "addEventListener('load', function () { setTimeout(function () {"
-                                 + script + "; document.title = 'done'; }, 0); });</script>");
-        const QUrl url = server_->Url(path);
-        viewer.LoadURL(url.toString());
+                                 + script + "; document.title = 'done " + QByteArray::number(n)
+                                 + "'; }, 0); });</script>");
+        const QString done = QStringLiteral("done %1").arg(n);
+        viewer.LoadURL(server_->Url(path).toString());
         QWebEnginePage* page = viewer.View()->page();
-        return QTest::qWaitFor([page, url] { return page->url() == url && page->title() == "done"; }, kTimeoutMs);
+        return QTest::qWaitFor([page, done] { return page->title() == done; }, kTimeoutMs);
     }
 
 private slots:

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QOpenGLWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -79,7 +80,14 @@ HTMLViewer::HTMLViewer()
     titleWriter.setInjectionPoint(QWebEngineScript::DocumentCreation);
     titleWriter.setRunsOnSubFrames(false);
     profile_->scripts()->insert(titleWriter);
-    page_ = new HTMLViewerPage(*this, profile_, view);
+    // The engine adds its GL widget only once the page has started, after
+    // the window first shows, and the window's native window would then be
+    // made again for GL: the window flickers. A hidden GL widget of our own,
+    // there from the start, has it made for GL at once. Never shown, it
+    // makes no GL context of its own.
+    (new QOpenGLWidget(view))->hide();
+    page_ = new HTMLViewerPage(wait_, profile_, view);
+    ConnectPage();
     view->Show(page_);
     Post([this] { Open.Raise(*this); });
 }
@@ -118,6 +126,25 @@ void HTMLViewer::Deliver()
         held_.pop_front();
         raise();
     }
+}
+
+void HTMLViewer::ConnectPage()
+{
+    // A navigation the page starts while we wait for one of its answers is
+    // not put to CancelLoad, since no handler of ours may run inside the
+    // wait: it goes ahead as if no handler had stopped it, and its events
+    // follow the wait.
+    page_->NavigationRequested.Connect(
+        [this](const QUrl& url) { return !wait_.Waiting() && CancelLoad.Raise(*this, url.toString()); });
+    page_->NavigationBegun.Connect([this](const QString& url) { Post([this, url] { DocumentBegin.Raise(*this, url); }); });
+    page_->ProgressChanged.Connect([this](const QString& url, qint64 progress) {
+        Post([this, url, progress] { DocumentProgressChanged.Raise(*this, url, progress); });
+    });
+    page_->LoadCompleted.Connect([this](const QString& url) { Post([this, url] { DocumentComplete.Raise(*this, url); }); });
+    page_->LoadFailed.Connect([this](qint64 code, const QString& message) {
+        Post([this, code, message] { Error.Raise(*this, code, message); });
+    });
+    page_->DocumentReplaced.Connect([this] { DocumentReplaced(); });
 }
 
 void HTMLViewer::DocumentReplaced()

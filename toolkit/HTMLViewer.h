@@ -15,9 +15,9 @@
 #include <functional>
 #include <optional>
 
+class HTMLViewerPage;
 class QWebEngineView;
 class QWebEngineProfile;
-class HTMLViewerPage;
 
 class HTMLViewer : public Control {
 public:
@@ -88,7 +88,7 @@ public:
     // and never while a wait for the page runs.
     Event<void(HTMLViewer&)> Open;
     // Raised at once for every main-frame navigation; true stops it. Not
-    // raised while a wait runs (see HTMLViewerPage).
+    // raised for a navigation that starts while a wait runs.
     Event<bool(HTMLViewer&, const QString&)> CancelLoad;
     Event<void(HTMLViewer&, const QString&)> DocumentBegin;
     Event<void(HTMLViewer&, const QString&, qint64)> DocumentProgressChanged;
@@ -103,12 +103,13 @@ public:
     QWebEngineView* View() const;
 
 private:
-    friend class HTMLViewerPage;
+    // Passes the page's reports on as the view's events.
+    void ConnectPage();
+    // A new document or renderer took the old one's place.
+    void DocumentReplaced();
     // Raises an event from the event loop, after those already on their way
     // and once no wait runs.
     void Post(std::function<void()> raise);
-    // A new document or renderer took the old one's place.
-    void DocumentReplaced();
     // Asks the page through `ask` and waits for the reply.
     std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
     // Runs `code` as given in the application world.

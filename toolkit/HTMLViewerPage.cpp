@@ -1,6 +1,6 @@
 #include "toolkit/HTMLViewerPage.h"
 
-#include "toolkit/HTMLViewer.h"
+#include "toolkit/PageWait.h"
 
 #include <QTimer>
 #include <QWebEngineLoadingInfo>
@@ -31,24 +31,24 @@ QString FailureMessage(const QWebEngineLoadingInfo& info)
 }
 } // namespace
 
-HTMLViewerPage::HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QWidget* view)
+HTMLViewerPage::HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile, QWidget* view)
     : QWebEnginePage(profile, view)
-    , viewer_(viewer)
+    , wait_(wait)
     , dialogs_(view)
 {
     connect(this, &QWebEnginePage::loadingChanged, this, &HTMLViewerPage::LoadingChanged);
-    connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::ProgressChanged);
+    connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::Progress);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
         hasDocument_ = false;
         ++documents_;
-        viewer_.DocumentReplaced();
+        DocumentReplaced.Raise();
         if (!afterRenderer_.isEmpty()) {
             // Queued: the engine is still telling its own parts of the end.
             QMetaObject::invokeMethod(
-                this, [this] { load(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
+                this, [this] { setUrl(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
         }
     });
-    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { viewer_.DocumentReplaced(); });
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { DocumentReplaced.Raise(); });
 }
 
 HTMLViewerPage::~HTMLViewerPage()
@@ -70,7 +70,7 @@ void HTMLViewerPage::Navigate(const QUrl& url, std::chrono::milliseconds bound)
                 LoadAfterEndingRenderer(url);
         });
     }
-    load(url);
+    setUrl(url);
 }
 
 bool HTMLViewerPage::LoadAfterEndingRenderer(const QUrl& url)
@@ -86,11 +86,8 @@ bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
 {
     if (!isMainFrame)
         return true;
-    // Synchronous on purpose: the engine needs the answer now. A navigation
-    // the page starts while we wait for one of its answers is not put to
-    // CancelLoad, since no handler of ours may run inside the wait: it goes
-    // ahead as if no handler had stopped it, and its events follow the wait.
-    if (!viewer_.IsWaiting() && viewer_.CancelLoad.Raise(viewer_, url.toString())) {
+    // Synchronous on purpose: the engine needs the answer now.
+    if (NavigationRequested.Raise(url)) {
         refused_ = url;
         return false;
     }
@@ -106,19 +103,19 @@ bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
 // the wait open for as long as the box stays.
 void HTMLViewerPage::javaScriptAlert(const QUrl& origin, const QString& message)
 {
-    if (!viewer_.IsWaiting())
+    if (!wait_.Waiting())
         dialogs_.Alert(origin, message);
 }
 
 bool HTMLViewerPage::javaScriptConfirm(const QUrl& origin, const QString& message)
 {
-    return !viewer_.IsWaiting() && dialogs_.Confirm(origin, message);
+    return !wait_.Waiting() && dialogs_.Confirm(origin, message);
 }
 
 bool HTMLViewerPage::javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultValue,
                                       QString* result)
 {
-    if (viewer_.IsWaiting())
+    if (wait_.Waiting())
         return false;
     const std::optional<QString> text = dialogs_.Prompt(origin, message, defaultValue);
     if (text && result)
@@ -143,9 +140,9 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
         End();
         hasDocument_ = true;
         ++documents_;
-        viewer_.DocumentReplaced();
+        DocumentReplaced.Raise();
         const QString url = info.url().toString();
-        viewer_.Post([v = &viewer_, url] { v->DocumentComplete.Raise(*v, url); });
+        LoadCompleted.Raise(url);
         return;
     }
     case QWebEngineLoadingInfo::LoadFailedStatus: {
@@ -154,7 +151,7 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
         if (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             hasDocument_ = true;
             ++documents_;
-            viewer_.DocumentReplaced();
+            DocumentReplaced.Raise();
         }
         if (info.errorCode() == kAborted || !afterRenderer_.isEmpty())
             return;
@@ -162,7 +159,7 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
         // server's page: a user who loads a missing page wants to be told.
         const qint64 code = info.errorCode();
         const QString message = FailureMessage(info);
-        viewer_.Post([v = &viewer_, code, message] { v->Error.Raise(*v, code, message); });
+        LoadFailed.Raise(code, message);
         return;
     }
     case QWebEngineLoadingInfo::LoadStoppedStatus:
@@ -171,19 +168,19 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
     }
 }
 
-void HTMLViewerPage::ProgressChanged(int progress)
+void HTMLViewerPage::Progress(int progress)
 {
     if (!loading_)
         return;
     const QString url = current_;
     const qint64 value = qBound(0, progress, 100);
-    viewer_.Post([v = &viewer_, url, value] { v->DocumentProgressChanged.Raise(*v, url, value); });
+    ProgressChanged.Raise(url, value);
 }
 
 void HTMLViewerPage::Begin(const QUrl& url)
 {
     current_ = url.toString();
-    viewer_.Post([v = &viewer_, u = current_] { v->DocumentBegin.Raise(*v, u); });
+    NavigationBegun.Raise(current_);
 }
 
 void HTMLViewerPage::End()

@@ -1,25 +1,38 @@
 #pragma once
-// The web-engine policy of one HTMLViewer (private to the platform layer):
-// which main-frame navigations go ahead, and how the engine's load reports
-// become the viewer's events.
+// The web-engine policy of one web view (private to the platform layer):
+// which main-frame navigations go ahead, what a page's dialogs do, and how
+// the engine's load reports reach the view.
 
+#include "toolkit/Event.h"
 #include "toolkit/PageDialogs.h"
 
 #include <QPointer>
-
-#include <chrono>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-class HTMLViewer;
+#include <chrono>
+
+class PageWait;
 class QWebEngineLoadingInfo;
 
 class HTMLViewerPage : public QWebEnginePage {
 public:
-    HTMLViewerPage(HTMLViewer& viewer, QWebEngineProfile* profile, QWidget* view);
+    // `wait` tells whether the view is waiting for one of the page's answers.
+    HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile, QWidget* view);
     ~HTMLViewerPage() override;
+
+    // Raised at once as the engine reports, for the view to pass on.
+    // Asked for every main-frame navigation: true stops it.
+    Event<bool(const QUrl&)> NavigationRequested;
+    Event<void(const QString&)> NavigationBegun;
+    Event<void(const QString&, qint64)> ProgressChanged;
+    Event<void(const QString&)> LoadCompleted;
+    // A failed load, with a plain-text message for the user.
+    Event<void(qint64, const QString&)> LoadFailed;
+    // A new document or renderer took the old one's place.
+    Event<void()> DocumentReplaced;
 
     bool HasDocument() const { return hasDocument_; }
     // Loads `url`. A renderer that hangs would hold a new page of its own
@@ -40,11 +53,11 @@ protected:
 
 private:
     void LoadingChanged(const QWebEngineLoadingInfo& info);
-    void ProgressChanged(int progress);
+    void Progress(int progress);
     void Begin(const QUrl& url);
     void End();
 
-    HTMLViewer& viewer_;
+    const PageWait& wait_;
     // Between the start the engine reported and the end of that load.
     bool loading_ = false;
     bool hasDocument_ = false;

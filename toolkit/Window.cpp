@@ -5,7 +5,6 @@
 #include "toolkit/ControlRegistry.h"
 #include "toolkit/MenuView.h"
 #include "toolkit/UnhandledException.h"
-#include "toolkit/WebViewSurface.h"
 #include "toolkit/WindowFrame.h"
 
 #include <QApplication>
@@ -177,8 +176,6 @@ void Window::SetVisible(bool on)
 
 void Window::Show()
 {
-    // Its native window is made once, for every surface its controls draw on.
-    ReadyForWebViews(*frame_);
     if (fullScreen_)
         frame_->showFullScreen();
     else

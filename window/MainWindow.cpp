@@ -49,11 +49,6 @@ void MainWindow::Layout()
     SetMenuBarVisible(true);
 }
 
-void MainWindow::CreateControls()
-{
-    CreateControls0();
-}
-
 template <class T>
 T* MainWindow::ControlAs(const char* name) const
 {

@@ -50,6 +50,11 @@ static void configureList(Listbox& list, int columns, const char* headings, cons
     list.SetTextFont(QStringLiteral("System"));
 }
 
+void MainWindow::CreateControls()
+{
+    CreateControls0();
+}
+
 void MainWindow::CreateControls0()
 {
     build(*this, New<Label>(), "StaticText1", {.page = 0,

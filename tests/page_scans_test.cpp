@@ -7,10 +7,17 @@
 #include "toolkit/HTMLViewerExtension.h"
 #include "window/MainWindow.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <csignal>
 
 namespace {
 // The ten controls that belong to one tab each, with that tab.
@@ -175,6 +182,49 @@ private slots:
         QCOMPARE(w_->HTMLText()->Text(), QString());
         QCOMPARE(w_->Tabs()->Value(), qint64(4));
         QVERIFY(w_->HTMLText()->Widget()->isVisible());
+    }
+
+    // A page stuck in a loop, or whose renderer died: the first tab switch
+    // costs at most one bounded wait, and from then on the window answers
+    // at once.
+    void aHungOrDeadPageCostsOneWait_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("endless loop") << false;
+        QTest::newRow("renderer killed") << true;
+    }
+    void aHungOrDeadPageCostsOneWait()
+    {
+        QFETCH(bool, kill);
+        MessageBoxWatcher boxes;
+        QVERIFY(LoadAndWait(*w_->web(), FixtureUrl("links_page.html")));
+        const auto bound = std::chrono::milliseconds(1000);
+        w_->web()->SetScriptTimeout(bound);
+        QWebEnginePage* page = w_->web()->View()->page();
+        if (kill) {
+            QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+            ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL);
+            QVERIFY(ended.wait(20000));
+        } else {
+            page->runJavaScript("for (;;) {}");
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        w_->Tabs()->SetValue(2);
+        QVERIFY2(clock.elapsed() < bound.count() + 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(0));
+        QVERIFY(w_->LinkList()->Widget()->isVisible());
+
+        // No further switch waits: a wait would run the timer's zero-time shot.
+        bool spun = false;
+        QTimer::singleShot(0, this, [&spun] { spun = true; });
+        for (qint64 tab : {1, 3, 4, 5, 0, 2})
+            w_->Tabs()->SetValue(tab);
+        QVERIFY(!spun);
+        QCOMPARE(w_->Tabs()->Value(), qint64(2));
+        QVERIFY(w_->HTMLText()->Text().isEmpty());
+        QVERIFY(boxes.Texts().isEmpty());
     }
 
     void aPageWithoutLinksOrImagesEmptiesTheLists()

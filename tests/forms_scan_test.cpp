@@ -2,6 +2,7 @@
 // keeps, the form tree it builds, and how it ends on a page that hangs or
 // whose renderer dies mid-scan.
 
+#include "support/PageLoad.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
 #include "toolkit/Text.h"
@@ -15,22 +16,6 @@
 #include <csignal>
 
 namespace {
-constexpr int kLoadTimeoutMs = 20000;
-
-QString fixtureUrl(const QString& name)
-{
-    return QUrl::fromLocalFile(QStringLiteral(QB_FIXTURES "/") + name).toString();
-}
-
-// Loads `url` into the window's view and waits until it has loaded.
-bool loadPage(MainWindow& window, const QString& url)
-{
-    QSignalSpy finished(window.web()->View()->page(), &QWebEnginePage::loadFinished);
-    window.web()->LoadURL(url);
-    return QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kLoadTimeoutMs)
-        && finished.last().value(0).toBool();
-}
-
 // Each row of the form tree as "name|index|type|kind", kind F (form row,
 // column 0 and 1 tags the same form) or E<form index> (field row, column 1
 // tag its form). Anything off the contract shows as "?".
@@ -104,7 +89,7 @@ private slots:
 
     void sendsEachExpressionOnceInOrder()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms_small.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms_small.html")));
         sent_.clear();
         window().Findforms();
 
@@ -118,13 +103,13 @@ private slots:
 
     void keepsEveryAnswerAsReturned()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms_small.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms_small.html")));
         window().Findforms();
         QCOMPARE(forms().size(), size_t(1));
         const myForm& f = *forms()[0];
         QCOMPARE(f.index, 0);
         QCOMPARE(f.name, QString("query"));
-        QCOMPARE(f.action, QUrl(fixtureUrl("forms_small.html")).resolved(QUrl("/s")).toString());
+        QCOMPARE(f.action, QUrl(FixtureUrl("forms_small.html")).resolved(QUrl("/s")).toString());
         QCOMPARE(f.encoding, QString("application/x-www-form-urlencoded"));
         QCOMPARE(f.method, QString("get"));
         QCOMPARE(f.target, QString());
@@ -144,11 +129,11 @@ private slots:
 
     void pageWithoutForms()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         window().Findforms();
         QVERIFY(window().List()->ListCount() > 0);
 
-        QVERIFY(loadPage(window(), fixtureUrl("html_viewer_page.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("html_viewer_page.html")));
         sent_.clear();
         window().Findforms();
         QCOMPARE(sent_, QStringList({"document.title=document.forms.length;"}));
@@ -159,7 +144,7 @@ private slots:
 
     void buildsTheTreeByTheRowContract()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         sent_.clear();
         window().Findforms();
         // One expression for the count, six per form, nine per element, two per option.
@@ -187,7 +172,7 @@ private slots:
 
     void readsOptionsBeneathAnyElement()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         window().Findforms();
         QCOMPARE(forms().size(), size_t(3));
         const myForm& second = *forms()[1];
@@ -212,7 +197,7 @@ private slots:
 
     void collapseAndExpandAgainEvaluatesNothing()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         window().Findforms();
         Listbox& list = *window().List();
         const QStringList before = treeRows(list);
@@ -228,7 +213,7 @@ private slots:
 
     void rescanMakesNewObjectsAndFreesTheOld()
     {
-        QVERIFY(loadPage(window(), fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         window().Findforms();
         const std::weak_ptr<myForm> oldForm = forms()[0];
         const std::weak_ptr<myInput> oldInput = forms()[0]->inputs[0];
@@ -259,7 +244,7 @@ private slots:
     {
         QFETCH(bool, kill);
         MessageBoxWatcher boxes;
-        QVERIFY(loadPage(window(), fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         const auto bound = std::chrono::milliseconds(kill ? 20000 : 1000);
         web().SetScriptTimeout(bound);
         int count = 0;
@@ -295,7 +280,7 @@ private slots:
 
         // The window still answers, and the next page of the same site reads normally.
         web().ObserveScripts({});
-        QVERIFY(loadPage(window(), fixtureUrl("forms_small.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms_small.html")));
         window().Findforms();
         QCOMPARE(forms().size(), size_t(1));
         QCOMPARE(forms()[0]->inputs[1]->OptionValues, QStringList({"en", "de"}));

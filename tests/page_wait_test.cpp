@@ -3,6 +3,7 @@
 // page that stopped answering is dealt with.
 
 #include "support/LoopbackServer.h"
+#include "support/PageLoad.h"
 #include "support/TestSupport.h"
 #include "toolkit/HTMLViewer.h"
 
@@ -23,14 +24,6 @@ std::unique_ptr<HTMLViewer> shownViewer()
     viewer->Widget()->resize(640, 400);
     viewer->Widget()->show();
     return viewer;
-}
-
-bool loadPage(HTMLViewer& viewer, const QString& url)
-{
-    QSignalSpy finished(viewer.View()->page(), &QWebEnginePage::loadFinished);
-    viewer.LoadURL(url);
-    return QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kLoadTimeoutMs)
-        && finished.last().value(0).toBool();
 }
 
 // Runs `script` in the page's own world, without waiting.
@@ -75,7 +68,7 @@ private slots:
     void lateAnswerMakesThePageAnswerAgain()
     {
         auto viewer = shownViewer();
-        QVERIFY(loadPage(*viewer, served("/page")));
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
         viewer->SetScriptTimeout(std::chrono::milliseconds(200));
         inPage(*viewer, busy(1500));
         QVERIFY(!viewer->EvaluateScript("1"));
@@ -95,7 +88,7 @@ private slots:
     void newDocumentGetsItsOwnChance()
     {
         auto viewer = shownViewer();
-        QVERIFY(loadPage(*viewer, served("/page")));
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
         viewer->SetScriptTimeout(std::chrono::milliseconds(200));
         inPage(*viewer, "for (;;) {}");
         QVERIFY(!viewer->EvaluateScript("1"));
@@ -103,7 +96,7 @@ private slots:
 
         // The same site would share the stuck renderer; the view ends it first.
         viewer->SetScriptTimeout(PageWait::kBound);
-        QVERIFY(loadPage(*viewer, served("/other")));
+        QVERIFY(LoadAndWait(*viewer, served("/other")));
         QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
         QCOMPARE(viewer->DocumentTitle(), QString("Other")); // nothing read yet on this document
     }
@@ -116,7 +109,7 @@ private slots:
         viewer->SetScriptTimeout(std::chrono::milliseconds(500));
         QStringList errors;
         viewer->Error.Connect([&errors](HTMLViewer&, qint64, const QString& message) { errors << message; });
-        QVERIFY(loadPage(*viewer, served("/hang")));
+        QVERIFY(LoadAndWait(*viewer, served("/hang")));
         QSignalSpy hung(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
 
         QSignalSpy finished(viewer->View()->page(), &QWebEnginePage::loadFinished);
@@ -134,11 +127,11 @@ private slots:
     {
         auto viewer = shownViewer();
         viewer->SetScriptTimeout(std::chrono::milliseconds(500));
-        QVERIFY(loadPage(*viewer, served("/page")));
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
         QSignalSpy ended(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
         // A slow page of the same site: the old one answers meanwhile.
         server_->Serve("/slow", {200, "<!DOCTYPE html><title>Slow</title>", {}, 1500});
-        QVERIFY(loadPage(*viewer, served("/slow")));
+        QVERIFY(LoadAndWait(*viewer, served("/slow")));
         QCOMPARE(ended.size(), 0);
     }
 
@@ -149,7 +142,7 @@ private slots:
     void eventsWaitUntilTheWaitIsOver()
     {
         auto viewer = shownViewer();
-        QVERIFY(loadPage(*viewer, served("/page")));
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
         // Another host name: another renderer, free to report while this one is busy.
         QUrl missing = server_->Url("/missing");
         missing.setHost("localhost");
@@ -192,7 +185,7 @@ private slots:
     void dialogsDuringAWaitAreAnsweredUnseen()
     {
         auto viewer = shownViewer();
-        QVERIFY(loadPage(*viewer, served("/page")));
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
         MessageBoxWatcher boxes;
         // Queued ahead of the evaluation in the page's thread, so they come while it waits.
         inPage(*viewer, "alert('a');"
@@ -206,7 +199,7 @@ private slots:
     void noWaitNestsInAnother()
     {
         auto viewer = shownViewer();
-        QVERIFY(loadPage(*viewer, served("/page")));
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
         std::optional<std::optional<QVariant>> inner;
         QTimer::singleShot(100, this, [&] { inner = viewer->EvaluateScript("1"); });
         QCOMPARE(text(viewer->EvaluateScript(busy(600) + "; 2")), QString("2"));

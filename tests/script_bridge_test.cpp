@@ -2,6 +2,7 @@
 // page's title takes, on any page, however hostile.
 
 #include "support/LoopbackServer.h"
+#include "support/PageLoad.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
 #include "window/MainWindow.h"
@@ -13,19 +14,6 @@
 
 namespace {
 constexpr int kLoadTimeoutMs = 20000;
-
-QString fixtureUrl(const QString& name)
-{
-    return QUrl::fromLocalFile(QStringLiteral(QB_FIXTURES "/") + name).toString();
-}
-
-bool loadPage(MainWindow& window, const QString& url)
-{
-    QSignalSpy finished(window.web()->View()->page(), &QWebEnginePage::loadFinished);
-    window.web()->LoadURL(url);
-    return QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, kLoadTimeoutMs)
-        && finished.last().value(0).toBool();
-}
 
 const char kFormPage[] = "<!DOCTYPE html><title>Form</title>"
                          "<form name=f><input name=i value=real></form>";
@@ -99,7 +87,7 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QString, value);
         if (!web().HasDocument())
-            QVERIFY(loadPage(*window_, fixtureUrl("forms.html")));
+            QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         QStringList sent;
         web().ObserveScripts([&sent](const QString& s) { sent << s; });
         const QString answer = window_->JS(expression);
@@ -127,7 +115,7 @@ private slots:
         static int n = 0;
         const QString path = QStringLiteral("/title%1").arg(++n);
         server_->Serve(path, page);
-        QVERIFY(loadPage(*window_, server_->Url(path).toString()));
+        QVERIFY(LoadAndWait(web(), server_->Url(path).toString()));
         for (const QString& value : {QStringLiteral("first  value"), QStringLiteral("second"), QString()}) {
             QCOMPARE(window_->JS("'" + value + "'"), value.simplified());
             QCOMPARE(pageTitle(), value.simplified());
@@ -137,7 +125,7 @@ private slots:
 
     void failedRunGivesEmptyTextAndLeavesTheTitle()
     {
-        QVERIFY(loadPage(*window_, fixtureUrl("forms.html")));
+        QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         QCOMPARE(window_->JS("'first'"), QString("first"));
         QCOMPARE(window_->JS("'second'"), QString("second"));
         for (const char* failing : {"nothing.here", "throw 'up'", "1 +"}) {
@@ -148,7 +136,7 @@ private slots:
 
     void hostilePageGivesItsTrueValues()
     {
-        QVERIFY(loadPage(*window_, server_->Url("/hostile").toString()));
+        QVERIFY(LoadAndWait(web(), server_->Url("/hostile").toString()));
         QCOMPARE(web().View()->page()->title(), QString("Form")); // as the page loaded it
         QCOMPARE(window_->JS("document.forms[0].elements[0].value;"), QString("real"));
         QCOMPARE(window_->JS("typeof eval"), QString("function"));
@@ -161,7 +149,7 @@ private slots:
 
     void strictPolicyDoesNotStopTheScan()
     {
-        QVERIFY(loadPage(*window_, server_->Url("/strict").toString()));
+        QVERIFY(LoadAndWait(web(), server_->Url("/strict").toString()));
         QCOMPARE(web().View()->page()->title(), QString("Form")); // the page's script did not run
         window_->Findforms();
         QCOMPARE(window_->Forms().size(), size_t(1));

@@ -45,7 +45,7 @@ HTMLViewerPage::HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile,
         if (!afterRenderer_.isEmpty()) {
             // Queued: the engine is still telling its own parts of the end.
             QMetaObject::invokeMethod(
-                this, [this] { setUrl(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
+                this, [this] { load(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
         }
     });
     connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { DocumentReplaced.Raise(); });
@@ -60,17 +60,25 @@ HTMLViewerPage::~HTMLViewerPage()
 void HTMLViewerPage::Navigate(const QUrl& url, std::chrono::milliseconds bound)
 {
     const quint64 navigation = ++navigations_;
-    if (hasDocument_) {
-        // Asked in passing; nothing waits for the answer.
-        const auto answered = std::make_shared<bool>(false);
-        runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                      [answered](const QVariant&) { *answered = true; });
-        QTimer::singleShot(bound, this, [this, answered, navigation, documents = documents_, url] {
-            if (!*answered && navigation == navigations_ && documents == documents_)
-                LoadAfterEndingRenderer(url);
-        });
-    }
     setUrl(url);
+    if (hasDocument_)
+        WatchRenderer(url, navigation, bound);
+}
+
+void HTMLViewerPage::WatchRenderer(const QUrl& url, quint64 navigation, std::chrono::milliseconds bound)
+{
+    // Asked in passing; nothing waits for the answer.
+    const auto answered = std::make_shared<bool>(false);
+    runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                  [answered](const QVariant&) { *answered = true; });
+    QTimer::singleShot(bound, this, [this, answered, navigation, documents = documents_, url, bound] {
+        if (navigation != navigations_ || documents != documents_)
+            return; // another load took over, or this one has ended
+        if (*answered)
+            WatchRenderer(url, navigation, bound);
+        else
+            LoadAfterEndingRenderer(url);
+    });
 }
 
 bool HTMLViewerPage::LoadAfterEndingRenderer(const QUrl& url)

@@ -36,9 +36,10 @@ public:
 
     bool HasDocument() const { return hasDocument_; }
     // Loads `url`. A renderer that hangs would hold a new page of its own
-    // site behind it without a word: one that has not answered within
-    // `bound`, while the old document is still on show, is ended and the
-    // load made again.
+    // site behind it without a word: while the load has not ended, the old
+    // document's renderer is asked every `bound` whether it still answers,
+    // and one that let a question go unanswered is ended and the load made
+    // again.
     void Navigate(const QUrl& url, std::chrono::milliseconds bound);
     // Ends the page's renderer, then loads `url` once the engine has seen it
     // end; false when there is no renderer to end.
@@ -52,6 +53,7 @@ protected:
                           QString* result) override;
 
 private:
+    void WatchRenderer(const QUrl& url, quint64 navigation, std::chrono::milliseconds bound);
     void LoadingChanged(const QWebEngineLoadingInfo& info);
     void Progress(int progress);
     void Begin(const QUrl& url);

@@ -16,5 +16,5 @@ bool LoadAndWait(HTMLViewer& view, const QString& url, int timeoutMs)
 {
     QSignalSpy finished(view.View()->page(), &QWebEnginePage::loadFinished);
     view.LoadURL(url);
-    return finished.wait(timeoutMs);
+    return finished.wait(timeoutMs) && finished.last().value(0).toBool();
 }

@@ -1,7 +1,8 @@
 // What reading a page costs through the script bridge, on a generated page of
-// 20 forms x 50 fields (10 of them selects of 20 options): one bare round trip
-// to the renderer (a trivial script in the same world) against one JS
-// evaluation, then one whole forms scan. Then 100 rescans of the same page,
+// 20 forms x 50 fields (10 of them selects of 20 options): one JS evaluation
+// against one bare round trip to the renderer (the script sent as it is, in
+// the same world, with the same wait), for a trivial expression and for one a
+// scan sends; then one whole forms scan. Then 100 rescans of the same page,
 // with the program's resident memory before and after: each scan must free
 // the objects of the one before.
 
@@ -20,14 +21,18 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 constexpr int kForms = 20;
 constexpr int kFieldsPerForm = 50;
 constexpr int kSelectsPerForm = 10;
 constexpr int kOptionsPerSelect = 20;
-constexpr int kRoundTrips = 2000;
+constexpr int kRounds = 20;
+constexpr int kPerRound = 100;
 constexpr int kRescans = 100;
 
 QByteArray generatedPage()
@@ -92,34 +97,45 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // The same wait as the bridge's, around the smallest script there is.
+    // The same wait as the bridge's, around a script sent as it is.
     PageWait wait;
     QWebEnginePage& enginePage = *web.View()->page();
-    const auto bareRoundTrip = [&] {
+    const auto bare = [&](const QString& script) {
         return wait.Ask(enginePage, [&](const PageWait::Reply& reply) {
-            enginePage.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, reply);
+            enginePage.runJavaScript(script, QWebEngineScript::ApplicationWorld, reply);
         });
     };
-    for (int i = 0; i < 200; ++i) { // warm up both
-        bareRoundTrip();
-        window->JS(QStringLiteral("document.forms.length;"));
-    }
-    // Interleaved in rounds, so that both see the same machine.
-    qint64 bareNs = 0;
-    qint64 jsNs = 0;
+    // What a scan asks, and the smallest thing there is to ask.
+    const QString value = QStringLiteral("document.forms[3].elements[7].value;");
+    const QString trivial = QStringLiteral("0;");
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<double> us; // per round
+    };
+    std::vector<Case> cases = {
+        {"bare round trip, trivial script", [&] { bare(trivial); }, {}},
+        {"JS evaluation, trivial expression", [&] { window->JS(trivial); }, {}},
+        {"bare round trip, scan expression", [&] { bare(value); }, {}},
+        {"JS evaluation, scan expression", [&] { window->JS(value); }, {}},
+    };
+    for (Case& c : cases) // warm up
+        for (int i = 0; i < 200; ++i)
+            c.run();
+    // Interleaved in rounds, so that all see the same machine; the median
+    // round leaves out what a busy machine adds now and then.
     QElapsedTimer clock;
-    for (int round = 0; round < 10; ++round) {
-        clock.start();
-        for (int i = 0; i < kRoundTrips / 10; ++i)
-            bareRoundTrip();
-        bareNs += clock.nsecsElapsed();
-        clock.start();
-        for (int i = 0; i < kRoundTrips / 10; ++i)
-            window->JS(QStringLiteral("document.forms[3].elements[7].value;"));
-        jsNs += clock.nsecsElapsed();
-    }
-    const double bareUs = bareNs / 1e3 / kRoundTrips;
-    const double jsUs = jsNs / 1e3 / kRoundTrips;
+    for (int round = 0; round < kRounds; ++round)
+        for (Case& c : cases) {
+            clock.start();
+            for (int i = 0; i < kPerRound; ++i)
+                c.run();
+            c.us.push_back(clock.nsecsElapsed() / 1e3 / kPerRound);
+        }
+    const auto median = [](std::vector<double> us) {
+        std::sort(us.begin(), us.end());
+        return us[us.size() / 2];
+    };
 
     int evaluations = 0;
     web.ObserveScripts([&evaluations](const QString&) { ++evaluations; });
@@ -130,11 +146,13 @@ int main(int argc, char** argv)
 
     std::printf("page: %d forms x %d fields, %d selects of %d options per form\n", kForms, kFieldsPerForm,
                 kSelectsPerForm, kOptionsPerSelect);
-    std::printf("bare round trip:  %8.1f us  (%7.0f per second)\n", bareUs, 1e6 / bareUs);
-    std::printf("one JS evaluation: %7.1f us  (%7.0f per second)\n", jsUs, 1e6 / jsUs);
-    std::printf("ratio JS / bare round trip: %.3f  (target <= 1.1)\n", jsUs / bareUs);
-    std::printf("one Findforms: %.0f ms for %d evaluations (%.0f per second), %zu forms\n", scanMs, evaluations,
-                evaluations / (scanMs / 1e3), window->Forms().size());
+    std::printf("median of %d rounds of %d, interleaved:\n", kRounds, kPerRound);
+    for (const Case& c : cases)
+        std::printf("  %-36s %7.1f us  (%6.0f per second)\n", c.name, median(c.us), 1e6 / median(c.us));
+    std::printf("ratio JS / bare round trip, trivial: %.3f; scan expression: %.3f  (target <= 1.1)\n",
+                median(cases[1].us) / median(cases[0].us), median(cases[3].us) / median(cases[2].us));
+    std::printf("one Findforms: %.0f ms for %d evaluations (%.0f per second, %.1f us each), %zu forms\n", scanMs,
+                evaluations, evaluations / (scanMs / 1e3), scanMs * 1e3 / evaluations, window->Forms().size());
 
     const long before = residentKiB();
     clock.start();

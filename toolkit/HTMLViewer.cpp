@@ -237,10 +237,11 @@ bool HTMLViewer::RunScriptReadingTitle(const QString& script)
     if (scriptObserver_)
         scriptObserver_(script);
     // The script runs by an eval of its own, so the title is read after it
-    // has had its effect, and its exception still ends the whole run.
-    const std::optional<QVariant> title = EvaluateScript(
-        QStringLiteral("(0, eval)(%1);\ndocument.title").arg(JavaScriptStringLiteral(script)));
-    if (!title)
+    // has had its effect. The title is always a string: no string back
+    // means the script threw.
+    const std::optional<QVariant> title
+        = RunScript(QStringLiteral("(0, eval)(%1);\ndocument.title").arg(JavaScriptStringLiteral(script)));
+    if (!title || title->typeId() != QMetaType::QString)
         return false;
     title_ = title->toString();
     return true;

@@ -6,20 +6,12 @@
 // with the program's resident memory before and after: each scan must free
 // the objects of the one before.
 
-#include "app/App.h"
-#include "toolkit/Application.h"
+#include "BenchWindow.h"
 #include "toolkit/PageWait.h"
-#include "window/MainWindow.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +23,7 @@ constexpr int kForms = 20;
 constexpr int kFieldsPerForm = 50;
 constexpr int kSelectsPerForm = 10;
 constexpr int kOptionsPerSelect = 20;
-constexpr int kRounds = 20;
+constexpr int kRounds = 60;
 constexpr int kPerRound = 100;
 constexpr int kRescans = 100;
 
@@ -70,98 +62,75 @@ long residentKiB()
 
 int main(int argc, char** argv)
 {
-    PrepareWebEngineEnvironment();
-    QApplication runtime(argc, argv);
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    const QString pagePath = config.filePath(QStringLiteral("bench.html"));
-    QFile page(pagePath);
-    if (!page.open(QIODevice::WriteOnly) || page.write(generatedPage()) < 0)
-        return 1;
-    page.close();
+    return RunOnPage(argc, argv, generatedPage(), [](MainWindow& window) {
+        HTMLViewer& web = *window.web();
 
-    Application::Start(NewAppInstance(), LateStartup);
-    MainWindow* window = MainWindow::Instance();
-    HTMLViewer& web = *window->web();
-    bool ok = false;
-    QEventLoop loading;
-    QObject::connect(web.View()->page(), &QWebEnginePage::loadFinished, &loading, [&](bool done) {
-        ok = done;
-        loading.quit();
-    });
-    QTimer::singleShot(30000, &loading, &QEventLoop::quit);
-    web.LoadURL(QUrl::fromLocalFile(pagePath).toString());
-    loading.exec();
-    if (!ok) {
-        std::fprintf(stderr, "the page did not load\n");
-        return 1;
-    }
-
-    // The same wait as the bridge's, around a script sent as it is.
-    PageWait wait;
-    QWebEnginePage& enginePage = *web.View()->page();
-    const auto bare = [&](const QString& script) {
-        return wait.Ask(enginePage, [&](const PageWait::Reply& reply) {
-            enginePage.runJavaScript(script, QWebEngineScript::ApplicationWorld, reply);
-        });
-    };
-    // What a scan asks, and the smallest thing there is to ask.
-    const QString value = QStringLiteral("document.forms[3].elements[7].value;");
-    const QString trivial = QStringLiteral("0;");
-    struct Case {
-        const char* name;
-        std::function<void()> run;
-        std::vector<double> us; // per round
-    };
-    std::vector<Case> cases = {
-        {"bare round trip, trivial script", [&] { bare(trivial); }, {}},
-        {"JS evaluation, trivial expression", [&] { window->JS(trivial); }, {}},
-        {"bare round trip, scan expression", [&] { bare(value); }, {}},
-        {"JS evaluation, scan expression", [&] { window->JS(value); }, {}},
-    };
-    for (Case& c : cases) // warm up
-        for (int i = 0; i < 200; ++i)
-            c.run();
-    // Interleaved in rounds, so that all see the same machine; the median
-    // round leaves out what a busy machine adds now and then.
-    QElapsedTimer clock;
-    for (int round = 0; round < kRounds; ++round)
-        for (Case& c : cases) {
-            clock.start();
-            for (int i = 0; i < kPerRound; ++i)
+        // The same wait as the bridge's, around a script sent as it is.
+        PageWait wait;
+        QWebEnginePage& enginePage = *web.View()->page();
+        const auto bare = [&](const QString& script) {
+            return wait.Ask(enginePage, [&](const PageWait::Reply& reply) {
+                enginePage.runJavaScript(script, QWebEngineScript::ApplicationWorld, reply);
+            });
+        };
+        // What a scan asks, and the smallest thing there is to ask.
+        const QString value = QStringLiteral("document.forms[3].elements[7].value;");
+        const QString trivial = QStringLiteral("0;");
+        struct Case {
+            const char* name;
+            std::function<void()> run;
+            std::vector<double> us; // per round
+        };
+        std::vector<Case> cases = {
+            {"bare round trip, trivial script", [&] { bare(trivial); }, {}},
+            {"JS evaluation, trivial expression", [&] { window.JS(trivial); }, {}},
+            {"bare round trip, scan expression", [&] { bare(value); }, {}},
+            {"JS evaluation, scan expression", [&] { window.JS(value); }, {}},
+        };
+        for (Case& c : cases) // warm up
+            for (int i = 0; i < 200; ++i)
                 c.run();
-            c.us.push_back(clock.nsecsElapsed() / 1e3 / kPerRound);
-        }
-    const auto median = [](std::vector<double> us) {
-        std::sort(us.begin(), us.end());
-        return us[us.size() / 2];
-    };
+        // Interleaved in rounds, so that all see the same machine; the median
+        // round leaves out what a busy machine adds now and then.
+        QElapsedTimer clock;
+        for (int round = 0; round < kRounds; ++round)
+            for (Case& c : cases) {
+                clock.start();
+                for (int i = 0; i < kPerRound; ++i)
+                    c.run();
+                c.us.push_back(clock.nsecsElapsed() / 1e3 / kPerRound);
+            }
+        const auto median = [](std::vector<double> us) {
+            std::sort(us.begin(), us.end());
+            return us[us.size() / 2];
+        };
 
-    int evaluations = 0;
-    web.ObserveScripts([&evaluations](const QString&) { ++evaluations; });
-    clock.start();
-    window->Findforms();
-    const double scanMs = clock.nsecsElapsed() / 1e6;
-    web.ObserveScripts({});
+        int evaluations = 0;
+        web.ObserveScripts([&evaluations](const QString&) { ++evaluations; });
+        clock.start();
+        window.Findforms();
+        const double scanMs = clock.nsecsElapsed() / 1e6;
+        web.ObserveScripts({});
 
-    std::printf("page: %d forms x %d fields, %d selects of %d options per form\n", kForms, kFieldsPerForm,
-                kSelectsPerForm, kOptionsPerSelect);
-    std::printf("median of %d rounds of %d, interleaved:\n", kRounds, kPerRound);
-    for (const Case& c : cases)
-        std::printf("  %-36s %7.1f us  (%6.0f per second)\n", c.name, median(c.us), 1e6 / median(c.us));
-    std::printf("ratio JS / bare round trip, trivial: %.3f; scan expression: %.3f  (target <= 1.1)\n",
-                median(cases[1].us) / median(cases[0].us), median(cases[3].us) / median(cases[2].us));
-    std::printf("one Findforms: %.0f ms for %d evaluations (%.0f per second, %.1f us each), %zu forms\n", scanMs,
-                evaluations, evaluations / (scanMs / 1e3), scanMs * 1e3 / evaluations, window->Forms().size());
+        std::printf("page: %d forms x %d fields, %d selects of %d options per form\n", kForms, kFieldsPerForm,
+                    kSelectsPerForm, kOptionsPerSelect);
+        std::printf("median of %d rounds of %d, interleaved:\n", kRounds, kPerRound);
+        for (const Case& c : cases)
+            std::printf("  %-36s %7.1f us  (%6.0f per second)\n", c.name, median(c.us), 1e6 / median(c.us));
+        std::printf("ratio JS / bare round trip, trivial: %.3f; scan expression: %.3f  (target <= 1.1)\n",
+                    median(cases[1].us) / median(cases[0].us), median(cases[3].us) / median(cases[2].us));
+        std::printf("one Findforms: %.0f ms for %d evaluations (%.0f per second, %.1f us each), %zu forms\n", scanMs,
+                    evaluations, evaluations / (scanMs / 1e3), scanMs * 1e3 / evaluations, window.Forms().size());
 
-    const long before = residentKiB();
-    clock.start();
-    for (int i = 0; i < kRescans; ++i)
-        window->Findforms();
-    const double rescansS = clock.nsecsElapsed() / 1e9;
-    QCoreApplication::processEvents();
-    const long after = residentKiB();
-    std::printf("%d rescans in %.1f s; resident memory %ld KiB before, %ld KiB after: growth %.2f%%  (target < 5%%)\n",
-                kRescans, rescansS, before, after, 100.0 * (after - before) / before);
-    return 0;
+        const long before = residentKiB();
+        clock.start();
+        for (int i = 0; i < kRescans; ++i)
+            window.Findforms();
+        const double rescansS = clock.nsecsElapsed() / 1e9;
+        QCoreApplication::processEvents();
+        const long after = residentKiB();
+        std::printf("%d rescans in %.1f s; resident memory %ld KiB before, %ld KiB after: growth %.2f%%  (target < 5%%)\n",
+                    kRescans, rescansS, before, after, 100.0 * (after - before) / before);
+        return 0;
+    });
 }

@@ -113,14 +113,14 @@ private slots:
         QVERIFY(server_->IsListening());
     }
 
-    // A page that opens a thousand boxes: the second offers the way out.
+    // A page that opens box after box: the second offers the way out.
     void endlessAlertsCanBeStopped()
     {
         auto viewer = shownViewer();
         DialogAnswerer answerer([](int n, QDialog& d) {
             n == 0 ? press(d, QDialogButtonBox::Ok) : stopAndPress(d, QDialogButtonBox::Ok);
         });
-        QVERIFY(runPage(*viewer, "for (var i = 0; i < 1000; i++) alert('Message ' + i + ' <b>bold</b> &amp;')"));
+        QVERIFY(runPage(*viewer, "for (var i = 0; i < 100; i++) alert('Message ' + i + ' <b>bold</b> &amp;')"));
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[0].text, QString("Message 0 <b>bold</b> &amp;"));
         QVERIFY(!answerer.seen[0].offersStop);

@@ -7,13 +7,8 @@
 
 QString MainWindow::JS(const QString& expression)
 {
-    HTMLViewer* view = web();
-    if (!view)
-        throw NilObjectException();
-    if (!IERunJavaScriptTWK(*view, QStringLiteral("document.title=") + expression))
+    // The accessor raises NilObjectException when the window has no web view.
+    if (!IERunJavaScriptTWK(*web(), QStringLiteral("document.title=") + expression))
         return QString();
-    view = web();
-    if (!view)
-        throw NilObjectException();
-    return IETitleTWK(*view);
+    return IETitleTWK(*web());
 }

@@ -66,10 +66,7 @@ public:
     void ObserveScripts(std::function<void(const QString&)> observer) { scriptObserver_ = std::move(observer); }
 
     // How long one wait for the page may last (PageWait::kBound unless set).
-    std::chrono::milliseconds ScriptTimeout() const { return wait_.Bound(); }
     void SetScriptTimeout(std::chrono::milliseconds bound) { wait_.SetBound(bound); }
-    // A wait for the page is running.
-    bool IsWaiting() const { return wait_.Waiting(); }
 
     // The view's own handlers of the Edit menu; true when the item was handled,
     // false without a document. Clear erases the selection only, never a

@@ -40,12 +40,11 @@ HTMLViewerPage::HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile,
     connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::Progress);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
         hasDocument_ = false;
-        ++documents_;
-        DocumentReplaced.Raise();
+        NewDocument();
         if (!afterRenderer_.isEmpty()) {
             // Queued: the engine is still telling its own parts of the end.
             QMetaObject::invokeMethod(
-                this, [this] { load(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
+                this, [this] { setUrl(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
         }
     });
     connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { DocumentReplaced.Raise(); });
@@ -147,8 +146,7 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
     case QWebEngineLoadingInfo::LoadSucceededStatus: {
         End();
         hasDocument_ = true;
-        ++documents_;
-        DocumentReplaced.Raise();
+        NewDocument();
         const QString url = info.url().toString();
         LoadCompleted.Raise(url);
         return;
@@ -158,8 +156,7 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
         // The server's page for an HTTP error, or the engine's error page, is on show.
         if (info.isErrorPage() || info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             hasDocument_ = true;
-            ++documents_;
-            DocumentReplaced.Raise();
+            NewDocument();
         }
         if (info.errorCode() == kAborted || !afterRenderer_.isEmpty())
             return;
@@ -189,6 +186,12 @@ void HTMLViewerPage::Begin(const QUrl& url)
 {
     current_ = url.toString();
     NavigationBegun.Raise(current_);
+}
+
+void HTMLViewerPage::NewDocument()
+{
+    ++documents_;
+    DocumentReplaced.Raise();
 }
 
 void HTMLViewerPage::End()

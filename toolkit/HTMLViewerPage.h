@@ -58,6 +58,8 @@ private:
     void Progress(int progress);
     void Begin(const QUrl& url);
     void End();
+    // A document, or the lack of one after the renderer ended, took the old one's place.
+    void NewDocument();
 
     const PageWait& wait_;
     // Between the start the engine reported and the end of that load.

@@ -3,6 +3,7 @@
 // Edit menu on the page.
 
 #include "support/LoopbackServer.h"
+#include "support/PageLoad.h"
 #include "support/TestSupport.h"
 #include "toolkit/HTMLViewer.h"
 #include "toolkit/MenuItem.h"
@@ -82,26 +83,12 @@ private:
     HTMLViewer& viewer_;
 };
 
-std::unique_ptr<HTMLViewer> shownViewer()
-{
-    auto viewer = std::make_unique<HTMLViewer>();
-    QWidget* w = viewer->Widget();
-    w->resize(640, 400);
-    w->show();
-    return viewer;
-}
-
 // Loads `url` and waits until the load has ended; true when it completed.
 bool loadAndWait(HTMLViewer& viewer, EventLog& log, const QString& url)
 {
     log.entries.clear();
     viewer.LoadURL(url);
     return QTest::qWaitFor([&log] { return log.Ended(); }, kLoadTimeoutMs) && log.Completed(url);
-}
-
-QString text(const std::optional<QVariant>& v)
-{
-    return v ? v->toString() : QStringLiteral("<nothing>");
 }
 
 std::shared_ptr<MenuItem> item(const QString& name)
@@ -171,7 +158,7 @@ private:
 
     static QString fieldValue(HTMLViewer& viewer)
     {
-        return text(viewer.EvaluateScript("document.getElementById('field').value"));
+        return AnswerText(viewer.EvaluateScript("document.getElementById('field').value"));
     }
 
 private slots:
@@ -225,7 +212,7 @@ private slots:
     {
         QFETCH(QString, where);
         const QString url = where == "file" ? fixtureUrl("html_viewer_page.html") : served("/page");
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QTRY_COMPARE(log.entries.size(), 1); // Open
         log.entries.clear();
@@ -247,7 +234,7 @@ private slots:
             QVERIFY(e[i].number >= 0 && e[i].number <= 100);
         }
         QVERIFY(viewer->HasDocument());
-        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("first page"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("first page"));
     }
 
     void loadFailureRaisesError_data()
@@ -273,7 +260,7 @@ private slots:
             QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
             address = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
         } // closed here: nobody listens there any more
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QTRY_COMPARE(log.entries.size(), 1);
         log.entries.clear();
@@ -300,7 +287,7 @@ private slots:
 
     void httpErrorStatusIsReportedAndThePageShown()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         const QString url = served("/missing");
         QVERIFY(!loadAndWait(*viewer, log, url));
@@ -311,12 +298,12 @@ private slots:
         QVERIFY(log.Of("Complete").isEmpty());
         // The server's own page is on show, and it counts as a document.
         QVERIFY(viewer->HasDocument());
-        QCOMPARE(text(viewer->EvaluateScript("document.body.textContent")), QString("Not Found"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.body.textContent")), QString("Not Found"));
     }
 
     void replacedLoadIsNoError()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         const QString held = served("/hold");
         const QString page = served("/page");
@@ -337,7 +324,7 @@ private slots:
 
     void cancelLoadStopsTheNavigation()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QStringList asked;
         viewer->CancelLoad.Connect([&asked](HTMLViewer&, const QString& url) {
@@ -360,13 +347,13 @@ private slots:
         QVERIFY2(log.entries.isEmpty(), qPrintable(log.entries.value(0).kind)); // stopped on purpose: no events
         QVERIFY(server_->RequestsFor("/other").isEmpty());
         QCOMPARE(viewer->View()->url().toString(), page);
-        QCOMPARE(text(viewer->EvaluateScript("location.href")), page);
-        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("first page"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("location.href")), page);
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("first page"));
     }
 
     void userAgentReachesTheServerAndStays()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         const QString engineDefault = viewer->UserAgent();
         QVERIFY(!engineDefault.isEmpty());
@@ -386,7 +373,7 @@ private slots:
         server_->ClearRequests();
         QVERIFY(loadAndWait(*viewer, log, served("/ua")));
         QCOMPARE(agentSent(), agent);
-        QCOMPARE(text(viewer->EvaluateScript("navigator.userAgent")), agent);
+        QCOMPARE(AnswerText(viewer->EvaluateScript("navigator.userAgent")), agent);
 
         // Nothing, or blanks only, which the engine cannot send: the agent in force stays.
         for (const QString& nothing : {QString(), QStringLiteral("   "), QStringLiteral(" \t ")}) {
@@ -429,7 +416,7 @@ private slots:
         QFETCH(bool, answers);
         QFETCH(QVariant, expected);
         if (!scriptViewer_) {
-            scriptViewer_ = shownViewer();
+            scriptViewer_ = ShownViewer();
             EventLog log(*scriptViewer_);
             QVERIFY(loadAndWait(*scriptViewer_, log, fixtureUrl("html_viewer_page.html")));
         }
@@ -451,12 +438,12 @@ private slots:
 
     void evaluateScriptSeesTheTrueDocument()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QVERIFY(loadAndWait(*viewer, log, served("/override")));
-        QCOMPARE(text(viewer->EvaluateScript("document.title")), QString("fake")); // the page's fake is in force
-        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('f').value")), QString("real"));
-        QCOMPARE(text(viewer->EvaluateScript("typeof eval('1')")), QString("number"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.title")), QString("fake")); // the page's fake is in force
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.getElementById('f').value")), QString("real"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("typeof eval('1')")), QString("number"));
     }
 
     void evaluateScriptDespiteStrictPolicy_data()
@@ -468,11 +455,11 @@ private slots:
     void evaluateScriptDespiteStrictPolicy()
     {
         QFETCH(QString, where);
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QVERIFY(loadAndWait(*viewer, log, where == "header" ? served("/csp") : fixtureUrl("html_viewer_csp.html")));
         // The policy is in force: the page's own script did not run.
-        QCOMPARE(text(viewer->EvaluateScript("document.title")), QString("CSP page"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.title")), QString("CSP page"));
         const std::optional<QVariant> doubled = viewer->EvaluateScript("[1, 2].map(function (n) { return n * 2; })");
         QVERIFY(doubled);
         QCOMPARE(*doubled, QVariant(QVariantList{2, 4}));
@@ -520,7 +507,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, clipboardAfter);
         QFETCH(QString, selection);
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         openEditPage(*viewer, log);
         if (QTest::currentTestFailed())
@@ -534,7 +521,7 @@ private slots:
         QVERIFY(run(*viewer, action));
         QTRY_COMPARE_WITH_TIMEOUT(fieldValue(*viewer), value, kLoadTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(
-            text(viewer->EvaluateScript(
+            AnswerText(viewer->EvaluateScript(
                 "var f = document.getElementById('field'); f.selectionStart + '-' + f.selectionEnd")),
             selection, kLoadTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), clipboardAfter, kLoadTimeoutMs);
@@ -580,7 +567,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, clipboard);
         QFETCH(QList<bool>, enabled);
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         openEditPage(*viewer, log);
         if (QTest::currentTestFailed())
@@ -611,7 +598,7 @@ private slots:
 
     void viewerOutlivesItsView()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QVERIFY(loadAndWait(*viewer, log, served("/page")));
         // The page hangs, and its view goes (as a window's widgets may) while a script waits.
@@ -631,7 +618,7 @@ private slots:
 
     void hungPageGivesNothing()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         EventLog log(*viewer);
         QVERIFY(loadAndWait(*viewer, log, served("/page")));
         viewer->SetScriptTimeout(std::chrono::milliseconds(300));

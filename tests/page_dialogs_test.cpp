@@ -2,6 +2,7 @@
 // from a page's second dialog on they can be stopped for that page.
 
 #include "support/LoopbackServer.h"
+#include "support/PageLoad.h"
 #include "support/TestSupport.h"
 #include "toolkit/HTMLViewer.h"
 
@@ -70,18 +71,6 @@ void stopAndPress(QDialog& dialog, QDialogButtonBox::StandardButton which)
     press(dialog, which);
 }
 
-std::unique_ptr<HTMLViewer> shownViewer()
-{
-    auto viewer = std::make_unique<HTMLViewer>();
-    viewer->Widget()->resize(640, 400);
-    viewer->Widget()->show();
-    return viewer;
-}
-
-QString text(const std::optional<QVariant>& v)
-{
-    return v ? v->toString() : QStringLiteral("<nothing>");
-}
 } // namespace
 
 class PageDialogsTest : public QObject {
@@ -116,7 +105,7 @@ private slots:
     // A page that opens box after box: the second offers the way out.
     void endlessAlertsCanBeStopped()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         DialogAnswerer answerer([](int n, QDialog& d) {
             n == 0 ? press(d, QDialogButtonBox::Ok) : stopAndPress(d, QDialogButtonBox::Ok);
         });
@@ -132,7 +121,7 @@ private slots:
     // prompt gives no text. Another page's dialogs show again.
     void stoppedDialogsAnswerNoUntilAnotherPageLoads()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         DialogAnswerer answerer([](int n, QDialog& d) {
             n == 1 ? stopAndPress(d, QDialogButtonBox::Ok) : press(d, QDialogButtonBox::Ok);
         });
@@ -140,14 +129,14 @@ private slots:
                                  "document.body.dataset.c = confirm('sure?');"
                                  "document.body.dataset.p = String(prompt('name?', 'x'));"));
         QCOMPARE(answerer.seen.size(), 2);
-        QCOMPARE(text(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")),
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")),
                  QString("false null"));
 
         QVERIFY(runPage(*viewer, "document.body.dataset.c = confirm('again?')"));
         QCOMPARE(answerer.seen.size(), 3);
         QCOMPARE(answerer.seen[2].text, QString("again?"));
         QVERIFY(!answerer.seen[2].offersStop); // counted afresh
-        QCOMPARE(text(viewer->EvaluateScript("document.body.dataset.c")), QString("true"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.body.dataset.c")), QString("true"));
     }
 
     void confirmAndPromptAnswers_data()
@@ -161,7 +150,7 @@ private slots:
     {
         QFETCH(bool, ok);
         QFETCH(QString, answers);
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         DialogAnswerer answerer([ok](int, QDialog& d) {
             if (auto* field = d.findChild<QLineEdit*>())
                 field->setText("typed");
@@ -172,7 +161,7 @@ private slots:
         QCOMPARE(answerer.seen.size(), 2);
         QVERIFY(!answerer.seen[0].hasField);
         QVERIFY(answerer.seen[1].hasField);
-        QCOMPARE(text(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")), answers);
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")), answers);
     }
 };
 

@@ -18,23 +18,10 @@
 namespace {
 constexpr int kLoadTimeoutMs = 20000;
 
-std::unique_ptr<HTMLViewer> shownViewer()
-{
-    auto viewer = std::make_unique<HTMLViewer>();
-    viewer->Widget()->resize(640, 400);
-    viewer->Widget()->show();
-    return viewer;
-}
-
 // Runs `script` in the page's own world, without waiting.
 void inPage(HTMLViewer& viewer, const QString& script)
 {
     viewer.View()->page()->runJavaScript(script);
-}
-
-QString text(const std::optional<QVariant>& v)
-{
-    return v ? v->toString() : QStringLiteral("<nothing>");
 }
 
 // Keeps the page's script engine busy for `ms` in its own world.
@@ -67,7 +54,7 @@ private slots:
     // is asked again once its late answer came.
     void lateAnswerMakesThePageAnswerAgain()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         QVERIFY(LoadAndWait(*viewer, served("/page")));
         viewer->SetScriptTimeout(std::chrono::milliseconds(200));
         inPage(*viewer, busy(1500));
@@ -82,12 +69,12 @@ private slots:
         QVERIFY2(!spun, "a page known not to answer was waited for again");
 
         viewer->SetScriptTimeout(PageWait::kBound);
-        QTRY_COMPARE_WITH_TIMEOUT(text(viewer->EvaluateScript("6 * 7")), QString("42"), kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(AnswerText(viewer->EvaluateScript("6 * 7")), QString("42"), kLoadTimeoutMs);
     }
 
     void newDocumentGetsItsOwnChance()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         QVERIFY(LoadAndWait(*viewer, served("/page")));
         viewer->SetScriptTimeout(std::chrono::milliseconds(200));
         inPage(*viewer, "for (;;) {}");
@@ -97,7 +84,7 @@ private slots:
         // The same site would share the stuck renderer; the view ends it first.
         viewer->SetScriptTimeout(PageWait::kBound);
         QVERIFY(LoadAndWait(*viewer, served("/other")));
-        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
         QCOMPARE(viewer->DocumentTitle(), QString("Other")); // nothing read yet on this document
     }
 
@@ -105,7 +92,7 @@ private slots:
     // of its site still gets through, and without an error to show.
     void hungPageDoesNotHoldTheNextPageOfItsSite()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         viewer->SetScriptTimeout(std::chrono::milliseconds(500));
         QStringList errors;
         viewer->Error.Connect([&errors](HTMLViewer&, qint64, const QString& message) { errors << message; });
@@ -118,14 +105,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().value(0).toBool(), kLoadTimeoutMs);
         QCOMPARE(hung.size(), 1); // the stuck renderer was ended
         viewer->SetScriptTimeout(PageWait::kBound);
-        QCOMPARE(text(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.getElementById('marker').textContent")), QString("other"));
         QCoreApplication::processEvents();
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join("; ")));
     }
 
     void answeringPageIsLeftAlone()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         viewer->SetScriptTimeout(std::chrono::milliseconds(500));
         QVERIFY(LoadAndWait(*viewer, served("/page")));
         QSignalSpy ended(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
@@ -141,7 +128,7 @@ private slots:
     // the wait, which goes ahead.
     void eventsWaitUntilTheWaitIsOver()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         QVERIFY(LoadAndWait(*viewer, served("/page")));
         // Another host name: another renderer, free to report while this one is busy.
         QUrl missing = server_->Url("/missing");
@@ -170,7 +157,7 @@ private slots:
         const std::optional<QVariant> done = viewer->EvaluateScript(
             QStringLiteral("location.href = '%1'; %2; 'done'").arg(missing.toString(), busy(3000)));
         returned = true;
-        QCOMPARE(text(done), QString("done"));
+        QCOMPARE(AnswerText(done), QString("done"));
         QCOMPARE(engineStarted.size(), 1); // the engine did report inside the wait
         QVERIFY(raised.isEmpty());
 
@@ -184,28 +171,28 @@ private slots:
     // once, unseen; one opened otherwise shows as usual.
     void dialogsDuringAWaitAreAnsweredUnseen()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         QVERIFY(LoadAndWait(*viewer, served("/page")));
         MessageBoxWatcher boxes;
         // Queued ahead of the evaluation in the page's thread, so they come while it waits.
         inPage(*viewer, "alert('a');"
                         "document.body.dataset.c = confirm('c');"
                         "document.body.dataset.p = prompt('p', 'default');");
-        QCOMPARE(text(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")),
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.body.dataset.c + ' ' + document.body.dataset.p")),
                  QString("false null"));
         QCOMPARE(boxes.Texts(), QStringList());
     }
 
     void noWaitNestsInAnother()
     {
-        auto viewer = shownViewer();
+        auto viewer = ShownViewer();
         QVERIFY(LoadAndWait(*viewer, served("/page")));
         std::optional<std::optional<QVariant>> inner;
         QTimer::singleShot(100, this, [&] { inner = viewer->EvaluateScript("1"); });
-        QCOMPARE(text(viewer->EvaluateScript(busy(600) + "; 2")), QString("2"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript(busy(600) + "; 2")), QString("2"));
         QVERIFY(inner.has_value());
         QVERIFY(!inner->has_value());
-        QCOMPARE(text(viewer->EvaluateScript("3")), QString("3"));
+        QCOMPARE(AnswerText(viewer->EvaluateScript("3")), QString("3"));
     }
 };
 

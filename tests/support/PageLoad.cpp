@@ -18,3 +18,16 @@ bool LoadAndWait(HTMLViewer& view, const QString& url, int timeoutMs)
     view.LoadURL(url);
     return finished.wait(timeoutMs) && finished.last().value(0).toBool();
 }
+
+std::unique_ptr<HTMLViewer> ShownViewer()
+{
+    auto viewer = std::make_unique<HTMLViewer>();
+    viewer->Widget()->resize(640, 400);
+    viewer->Widget()->show();
+    return viewer;
+}
+
+QString AnswerText(const std::optional<QVariant>& answer)
+{
+    return answer ? answer->toString() : QStringLiteral("<nothing>");
+}

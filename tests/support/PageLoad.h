@@ -2,6 +2,10 @@
 // Loading a page into a web view and waiting for the engine to finish it.
 
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
 
 class HTMLViewer;
 
@@ -10,3 +14,8 @@ QString FixtureUrl(const QString& name);
 // Loads `url` and waits until the engine has finished the load; false when
 // it did not finish in time, or not well.
 bool LoadAndWait(HTMLViewer& view, const QString& url, int timeoutMs = 20000);
+
+// A web view of its own, shown in a window of 640 x 400.
+std::unique_ptr<HTMLViewer> ShownViewer();
+// A script's answer as text, or "<nothing>" when there was none.
+QString AnswerText(const std::optional<QVariant>& answer);

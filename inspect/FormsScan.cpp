@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "inspect/ReadPage.h"
 #include "inspect/ScanExpressions.h"
 #include "toolkit/Text.h"
 
@@ -11,10 +12,21 @@ using namespace FormExpressions;
 
 void MainWindow::Findforms()
 {
+    ReadPage(*web(), ScanShows::List, [this](const PageScan& scan) { ReadForms(scan); });
+}
+
+void MainWindow::ReadForms(const PageScan& scan)
+{
     // The tree's tags keep the last scan's objects alive until it is rebuilt.
     forms.clear();
+    // A scan cut short asks nothing more and keeps only what it really read:
+    // a form with the fields read whole before, a field with all its values
+    // and options.
+    const auto JS = [this, &scan](const QString& expression) {
+        return scan.CutShort() ? QString() : MainWindow::JS(expression);
+    };
     const qint64 formCount = Val(JS(Expression(kCount)));
-    for (qint64 i = 0; i < formCount; ++i) {
+    for (qint64 i = 0; i < formCount && !scan.CutShort(); ++i) {
         auto form = std::make_shared<myForm>();
         form->index = i;
         form->name = JS(Expression(kName, {i}));
@@ -22,10 +34,12 @@ void MainWindow::Findforms()
         form->encoding = JS(Expression(kEncoding, {i}));
         form->method = JS(Expression(kMethod, {i}));
         form->target = JS(Expression(kTarget, {i}));
+        if (scan.CutShort())
+            break;
         forms.push_back(form);
 
         const qint64 elementCount = Val(JS(Expression(kElementCount, {i})));
-        for (qint64 k = 0; k < elementCount; ++k) {
+        for (qint64 k = 0; k < elementCount && !scan.CutShort(); ++k) {
             auto input = std::make_shared<myInput>();
             input->index = k;
             input->name = JS(Expression(kElementName, {i, k}));
@@ -37,11 +51,12 @@ void MainWindow::Findforms()
             input->readOnly = JS(Expression(kElementReadOnly, {i, k}));
             input->value = JS(Expression(kElementValue, {i, k}));
             const qint64 optionCount = Val(JS(Expression(kOptionCount, {i, k})));
-            for (qint64 l = 0; l < optionCount; ++l) {
+            for (qint64 l = 0; l < optionCount && !scan.CutShort(); ++l) {
                 input->Options.append(JS(Expression(kOptionText, {i, k, l})));
                 input->OptionValues.append(JS(Expression(kOptionValue, {i, k, l})));
             }
-            form->inputs.push_back(input);
+            if (!scan.CutShort())
+                form->inputs.push_back(input);
         }
     }
 

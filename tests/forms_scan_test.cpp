@@ -232,17 +232,22 @@ private slots:
     }
 
     // The page hangs, or its renderer dies, in the middle of the first field:
-    // the scan ends after one bounded wait with what it had read, and the
-    // window goes on to read the next page normally.
+    // the scan ends after one bounded wait, asks nothing more, keeps only
+    // what it really read and says so once; the window goes on to read the
+    // next page normally.
     void pageThatStopsAnsweringMidScan_data()
     {
         QTest::addColumn<bool>("kill");
-        QTest::newRow("endless loop") << false;
-        QTest::newRow("renderer killed") << true;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("endless loop") << false
+                                      << "The page stopped answering. The list is incomplete: it shows only what was read.";
+        QTest::newRow("renderer killed")
+            << true << "The page went away while it was being read. The list is incomplete: it shows only what was read.";
     }
     void pageThatStopsAnsweringMidScan()
     {
         QFETCH(bool, kill);
+        QFETCH(QString, message);
         MessageBoxWatcher boxes;
         QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         const auto bound = std::chrono::milliseconds(kill ? 20000 : 1000);
@@ -262,21 +267,18 @@ private slots:
         clock.start();
         window().Findforms();
         const qint64 elapsed = clock.elapsed();
-        // Without failing fast each of the 27 values left would wait; a
-        // killed renderer ends the wait at once, long before its bound.
+        // A killed renderer ends the wait at once, long before its bound.
         QVERIFY2(elapsed < (kill ? 5000 : bound.count() + 3000), qPrintable(QString::number(elapsed)));
-        // Counts asked after the stop read as 0, so their loops do not run.
-        QCOMPARE(count, 37);
+        QCOMPARE(count, 10);
 
-        QCOMPARE(forms().size(), size_t(3)); // counted before the page stopped
+        // The first form's own values were read whole; its first field was not.
+        QCOMPARE(forms().size(), size_t(1));
         const myForm& login = *forms()[0];
         QCOMPARE(login.name, QString("login"));
-        QCOMPARE(login.inputs.size(), size_t(2));
-        QCOMPARE(login.inputs[0]->name, QString("user"));
-        QCOMPARE(login.inputs[0]->type, QString("text"));
-        QCOMPARE(login.inputs[0]->checked, QString());
-        QVERIFY(forms()[1]->name.isEmpty() && forms()[1]->inputs.empty());
-        QCOMPARE(treeRows(*window().List()), QStringList({"login|0||F", "user|0|text|E0", "|1||E0", "|1||F", "|2||F"}));
+        QCOMPARE(login.method, QString("post"));
+        QVERIFY(login.inputs.empty());
+        QCOMPARE(treeRows(*window().List()), QStringList({"login|0||F"}));
+        QTRY_COMPARE(boxes.Texts(), QStringList({message}));
 
         // The window still answers, and the next page of the same site reads normally.
         web().ObserveScripts({});
@@ -284,7 +286,7 @@ private slots:
         window().Findforms();
         QCOMPARE(forms().size(), size_t(1));
         QCOMPARE(forms()[0]->inputs[1]->OptionValues, QStringList({"en", "de"}));
-        QVERIFY(boxes.Texts().isEmpty());
+        QCOMPARE(boxes.Texts().size(), 1);
     }
 };
 

@@ -186,7 +186,9 @@ private slots:
 
     // A page stuck in a loop, or whose renderer died: the first tab switch
     // costs at most one bounded wait, and from then on the window answers
-    // at once.
+    // at once. A page that stopped answering leaves every list it cuts short
+    // with a word to the user; one without a renderer cannot be read at
+    // all, which is no news.
     void aHungOrDeadPageCostsOneWait_data()
     {
         QTest::addColumn<bool>("kill");
@@ -198,7 +200,7 @@ private slots:
         QFETCH(bool, kill);
         MessageBoxWatcher boxes;
         QVERIFY(LoadAndWait(*w_->web(), FixtureUrl("links_page.html")));
-        const auto bound = std::chrono::milliseconds(1000);
+        const auto bound = std::chrono::milliseconds(5000);
         w_->web()->SetScriptTimeout(bound);
         QWebEnginePage* page = w_->web()->View()->page();
         if (kill) {
@@ -216,15 +218,25 @@ private slots:
         QCOMPARE(w_->LinkList()->ListCount(), qint64(0));
         QVERIFY(w_->LinkList()->Widget()->isVisible());
 
-        // No further switch waits: a wait would run the timer's zero-time shot.
-        bool spun = false;
-        QTimer::singleShot(0, this, [&spun] { spun = true; });
+        // No further switch waits for the page: a wait would run the timer's
+        // zero-time shot, and would take the bound.
+        // Shared: the shot may come only after this test has returned.
+        const auto spun = std::make_shared<bool>(false);
+        QTimer::singleShot(0, this, [spun] { *spun = true; });
+        clock.restart();
         for (qint64 tab : {1, 3, 4, 5, 0, 2})
             w_->Tabs()->SetValue(tab);
-        QVERIFY(!spun);
+        QVERIFY2(clock.elapsed() < bound.count() / 2, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(w_->Tabs()->Value(), qint64(2));
         QVERIFY(w_->HTMLText()->Text().isEmpty());
-        QVERIFY(boxes.Texts().isEmpty());
+        if (kill) {
+            QVERIFY(!*spun);
+            QVERIFY(boxes.Texts().isEmpty());
+        } else {
+            const QString stopped = QStringLiteral("The page stopped answering. ");
+            const QString list = stopped + QStringLiteral("The list is incomplete: it shows only what was read.");
+            QCOMPARE(boxes.Texts(), QStringList({list, list, list, stopped + "Its HTML text could not be read.", list}));
+        }
     }
 
     void aPageWithoutLinksOrImagesEmptiesTheLists()

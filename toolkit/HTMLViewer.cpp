@@ -5,6 +5,7 @@
 #include "toolkit/MenuItem.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QOpenGLWidget>
@@ -136,7 +137,13 @@ void HTMLViewer::ConnectPage()
     // follow the wait.
     page_->NavigationRequested.Connect(
         [this](const QUrl& url) { return !wait_.Waiting() && CancelLoad.Raise(*this, url.toString()); });
-    page_->NavigationBegun.Connect([this](const QString& url) { Post([this, url] { DocumentBegin.Raise(*this, url); }); });
+    page_->NavigationBegun.Connect([this](const QString& url) {
+        ++documents_;
+        Post([this, url] { DocumentBegin.Raise(*this, url); });
+    });
+    const auto rendererChanged = [this] { ++documents_; };
+    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_, rendererChanged);
+    QObject::connect(page_, &QWebEnginePage::renderProcessPidChanged, page_, rendererChanged);
     page_->ProgressChanged.Connect([this](const QString& url, qint64 progress) {
         Post([this, url, progress] { DocumentProgressChanged.Raise(*this, url, progress); });
     });
@@ -198,9 +205,53 @@ bool HTMLViewer::HasDocument() const
 
 std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Reply)>& ask)
 {
+    PageScan* const scan = scan_;
+    if (scan && !scan->CutShort()) {
+        if (documents_ != scan->document_)
+            scan->End(PageScan::Ending::Gone);
+        else if (scan->OverBudget(scanBudget_))
+            scan->End(PageScan::Ending::Unanswered);
+    }
+    if (scan && scan->CutShort())
+        return std::nullopt;
     if (!page_ || !page_->HasDocument())
         return std::nullopt;
-    const std::optional<QVariant> answer = wait_.Ask(*page_, ask);
+
+    const std::weak_ptr<void> alive = alive_;
+    const quint64 document = documents_;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QVariant> answer;
+    {
+        // The window, and this view with it, stays until the wait is over.
+        const CloseHold hold(Widget());
+        // A scan holds the user's input itself, and lets Escape and the
+        // close request through to end it.
+        answer = wait_.Ask(*page_, ask, scan ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
+    if (alive.expired())
+        return std::nullopt;
+    if (scan) {
+        if (documents_ != document) {
+            scan->End(PageScan::Ending::Gone);
+            answer.reset();
+        } else {
+            switch (wait_.LastOutcome()) {
+            case PageWait::Outcome::Answered:
+                scan->Answered(std::chrono::milliseconds(clock.elapsed()));
+                break;
+            case PageWait::Outcome::Gone:
+                scan->End(PageScan::Ending::Gone);
+                break;
+            case PageWait::Outcome::Interrupted:
+                break; // ended already
+            case PageWait::Outcome::Unanswered:
+            case PageWait::Outcome::Busy:
+                scan->End(PageScan::Ending::Unanswered);
+                break;
+            }
+        }
+    }
     // What the page reported meanwhile is raised now, in order.
     ScheduleDelivery();
     return answer;

@@ -5,6 +5,7 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Event.h"
+#include "toolkit/PageScan.h"
 #include "toolkit/PageWait.h"
 
 #include <QPointer>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class HTMLViewerPage;
@@ -67,6 +69,8 @@ public:
 
     // How long one wait for the page may last (PageWait::kBound unless set).
     void SetScriptTimeout(std::chrono::milliseconds bound) { wait_.SetBound(bound); }
+    // How long a slow page may keep one scan waiting (PageScan::kBudget unless set).
+    void SetScanBudget(std::chrono::milliseconds budget) { scanBudget_ = budget; }
 
     // The view's own handlers of the Edit menu; true when the item was handled,
     // false without a document. Clear erases the selection only, never a
@@ -100,6 +104,8 @@ public:
     QWebEngineView* View() const;
 
 private:
+    friend class PageScan;
+
     // Passes the page's reports on as the view's events.
     void ConnectPage();
     // A new document or renderer took the old one's place.
@@ -107,7 +113,9 @@ private:
     // Raises an event from the event loop, after those already on their way
     // and once no wait runs.
     void Post(std::function<void()> raise);
-    // Asks the page through `ask` and waits for the reply.
+    // Asks the page through `ask` and waits for the reply. During a scan,
+    // nothing once the scan has ended, and nothing that the scan cannot
+    // keep: an answer that came too late, or maybe from another document.
     std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
     // Runs `code` as given in the application world.
     std::optional<QVariant> RunScript(const QString& code);
@@ -129,4 +137,12 @@ private:
     // The title the last script run read on this document.
     std::optional<QString> title_;
     std::function<void(const QString&)> scriptObserver_;
+    // Gone with the view: a wait that outlives it touches nothing of it.
+    const std::shared_ptr<void> alive_ = std::make_shared<char>();
+    // The scan running, if any.
+    PageScan* scan_ = nullptr;
+    std::chrono::milliseconds scanBudget_ = PageScan::kBudget;
+    // Counts the documents the scans read: bumped when a navigation starts
+    // or the renderer changes or ends, so that no scan mixes two documents.
+    quint64 documents_ = 0;
 };

@@ -1,6 +1,5 @@
 #include "toolkit/PageWait.h"
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -12,6 +11,9 @@ struct PageWait::State {
     // Bumped by Reset(): an ask of an earlier document marks nothing.
     quint64 epoch = 0;
     bool waiting = false;
+    bool interrupted = false;
+    QEventLoop* loop = nullptr;
+    Outcome outcome = Outcome::Answered;
 };
 
 PageWait::PageWait()
@@ -19,7 +21,11 @@ PageWait::PageWait()
 {
 }
 
-PageWait::~PageWait() = default;
+PageWait::~PageWait()
+{
+    // A wait still running belongs to a caller that is going too.
+    Interrupt();
+}
 
 bool PageWait::Waiting() const
 {
@@ -31,19 +37,39 @@ bool PageWait::Unresponsive() const
     return state_->unanswered != 0;
 }
 
+PageWait::Outcome PageWait::LastOutcome() const
+{
+    return state_->outcome;
+}
+
 void PageWait::Reset()
 {
     state_->unanswered = 0;
     ++state_->epoch;
 }
 
-std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask)
+void PageWait::Interrupt()
+{
+    if (!state_->loop)
+        return;
+    state_->interrupted = true;
+    state_->loop->quit();
+}
+
+std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask,
+                                      QEventLoop::ProcessEventsFlags flags)
 {
     // Held here: the wait's owner may go while the loop runs.
     const std::shared_ptr<State> held = state_;
     State& state = *held;
-    if (state.waiting || state.unanswered != 0)
+    if (state.waiting) {
+        state.outcome = Outcome::Busy;
         return std::nullopt;
+    }
+    if (state.unanswered != 0) {
+        state.outcome = Outcome::Unanswered;
+        return std::nullopt;
+    }
 
     struct Answer {
         QEventLoop* loop = nullptr;
@@ -61,27 +87,43 @@ std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<
         if (const auto late = weak.lock(); late && late->unanswered == id)
             late->unanswered = 0; // late, but the page answers again
     });
-    if (answer->arrived)
+    if (answer->arrived) {
+        state.outcome = Outcome::Answered;
         return answer->value;
+    }
 
     const QPointer<QWebEnginePage> alive(&page);
+    bool ended = false;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&page, &QObject::destroyed, &loop, &QEventLoop::quit);
-    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, [&loop] { loop.quit(); });
+    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, [&loop, &ended] {
+        ended = true;
+        loop.quit();
+    });
     answer->loop = &loop;
+    state.loop = &loop;
+    state.interrupted = false;
     state.waiting = true;
     timer.start(bound_);
-    // No key or click may re-enter the program while it waits.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec(flags);
     state.waiting = false;
+    state.loop = nullptr;
     answer->loop = nullptr;
 
-    if (answer->arrived && alive)
+    if (answer->arrived && alive) {
+        state.outcome = Outcome::Answered;
         return answer->value;
-    if (alive && state.epoch == epoch)
+    }
+    if (!alive || ended)
+        state.outcome = Outcome::Gone;
+    else if (state.interrupted)
+        state.outcome = Outcome::Interrupted;
+    else
+        state.outcome = Outcome::Unanswered;
+    if (state.outcome == Outcome::Unanswered && state.epoch == epoch)
         state.unanswered = id;
     return std::nullopt;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Waiting for a page's answers, one at a time and never for long. A wait
-// spins a local event loop without user input, ended by the answer, the
-// bound, the page's going, or its renderer's end. An ask that goes
-// unanswered marks the page unresponsive: later asks fail at once until the
-// late answer comes or Reset() says a new document or renderer took over.
-// So a hung page costs one bounded wait, not one per value.
+// spins a local event loop, ended by the answer, the bound, the page's going,
+// its renderer's end, or Interrupt(). An ask that goes unanswered marks the
+// page unresponsive: later asks fail at once until the late answer comes or
+// Reset() says a new document or renderer took over. So a hung page costs
+// one bounded wait, not one per value.
 
+#include <QEventLoop>
 #include <QVariant>
 
 #include <chrono>
@@ -20,6 +21,15 @@ public:
     // How long one ask may wait for the page.
     static constexpr std::chrono::milliseconds kBound{5000};
 
+    // How the last ask ended.
+    enum class Outcome {
+        Answered,
+        Unanswered,  // not in time, or the page is known not to answer
+        Gone,        // the page or its renderer went during the wait
+        Interrupted, // Interrupt() ended it
+        Busy,        // another wait was running: a wait never nests
+    };
+
     using Reply = std::function<void(const QVariant&)>;
 
     PageWait();
@@ -28,10 +38,14 @@ public:
     PageWait& operator=(const PageWait&) = delete;
 
     // Starts `ask` on `page`, handing it the reply to call, and waits for
-    // that reply. Nothing when the page did not answer in time, went away,
-    // is known to be unresponsive, or another wait is running: a wait never
-    // nests.
-    std::optional<QVariant> Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask);
+    // that reply, processing events as `flags` allow. Nothing unless it was
+    // Answered (see LastOutcome()).
+    std::optional<QVariant> Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask,
+                                QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
+    Outcome LastOutcome() const;
+    // Ends the running wait at once, without an answer; the page is not
+    // taken for unresponsive.
+    void Interrupt();
 
     bool Waiting() const;
     bool Unresponsive() const;

@@ -217,6 +217,11 @@ void Window::Close()
     frame_->close();
 }
 
+bool Window::Closing() const
+{
+    return frame_->ClosePending();
+}
+
 QWidget* Window::FrameWidget() const
 {
     return frame_;

@@ -104,6 +104,8 @@ public:
     void SetMenuBarVisible(bool on);
 
     void Close();
+    // True while a close asked for waits for the code that holds the window.
+    bool Closing() const;
 
     // The top-level Qt widget and the content area (tests and the platform layer only).
     QWidget* FrameWidget() const;

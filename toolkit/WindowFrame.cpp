@@ -29,8 +29,35 @@ bool WindowFrame::Release(const Window* window)
 
 void WindowFrame::closeEvent(QCloseEvent* event)
 {
+    if (holds_ > 0) {
+        event->ignore();
+        if (!closePending_) {
+            closePending_ = true;
+            emit closeHeld();
+        }
+        return;
+    }
     closed_ = true;
+    closePending_ = false;
     event->accept();
+}
+
+CloseHold::CloseHold(QWidget* widget)
+    : frame_(widget ? qobject_cast<WindowFrame*>(widget->window()) : nullptr)
+{
+    if (frame_)
+        ++frame_->holds_;
+}
+
+CloseHold::~CloseHold()
+{
+    if (!frame_ || --frame_->holds_ > 0 || !frame_->closePending_)
+        return;
+    // From the event loop: the code that held the frame is still on its way out.
+    QMetaObject::invokeMethod(frame_.data(), [frame = frame_.data()] {
+        if (frame->holds_ == 0 && frame->closePending_)
+            frame->close();
+    }, Qt::QueuedConnection);
 }
 
 int WindowFrame::MenuBarHeight() const

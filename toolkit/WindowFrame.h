@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QMainWindow>
 
+#include <QPointer>
+
 #include <optional>
 
 class Window;
@@ -28,12 +30,38 @@ public:
     // Fills the content area with `color`; nothing leaves the style's own.
     void SetContentBackground(std::optional<QColor> color);
 
+    // True once a close was asked for while held; it follows the last hold.
+    bool ClosePending() const { return closePending_; }
+
+signals:
+    // A close was asked for while held.
+    void closeHeld();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     int MenuBarHeight() const;
 
+    friend class CloseHold;
+
     Window* window_;
     bool closed_ = false;
+    int holds_ = 0;
+    bool closePending_ = false;
+};
+
+// Keeps the window of `widget` open while it lives: the frame, and all the
+// window's controls with it, go only once the code that holds it is done. A
+// close asked for meanwhile is kept, told through closeHeld(), and carried
+// out from the event loop once the last hold is gone.
+class CloseHold {
+public:
+    explicit CloseHold(QWidget* widget);
+    ~CloseHold();
+    CloseHold(const CloseHold&) = delete;
+    CloseHold& operator=(const CloseHold&) = delete;
+
+private:
+    QPointer<WindowFrame> frame_;
 };

@@ -83,6 +83,8 @@ protected:
 
 private:
     void CreateControls0();
+    // Findforms' reading, under the scan it runs in.
+    void ReadForms(const PageScan& scan);
 
     // Link label.
     void StaticText1_MouseEnter(Label& label);
@@ -115,4 +117,6 @@ private:
 
     std::vector<std::shared_ptr<myForm>> forms;
     bool InitDone = false;
+    // Tabs_Change is reading the page for a tab.
+    bool switchingTabs_ = false;
 };

@@ -1,0 +1,44 @@
+#include "toolkit/PageScan.h"
+
+#include "toolkit/HTMLViewer.h"
+
+#include <QApplication>
+
+PageScan::PageScan(HTMLViewer& view)
+    : view_(view)
+    , viewAlive_(view.alive_)
+    , outer_(view.scan_)
+    , close_(view.Widget())
+    , input_([this] { End(Ending::Stopped); })
+    , document_(view.documents_)
+{
+    view.scan_ = this;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (auto* frame = qobject_cast<WindowFrame*>(view.Widget()->window())) {
+        closeRequest_ = QObject::connect(frame, &WindowFrame::closeHeld, [this] { End(Ending::Closed); });
+        if (frame->ClosePending())
+            End(Ending::Closed);
+    }
+}
+
+PageScan::~PageScan()
+{
+    QObject::disconnect(closeRequest_);
+    if (!viewAlive_.expired())
+        view_.scan_ = outer_;
+    QApplication::restoreOverrideCursor();
+    // Nothing typed into a window that is closing matters any more.
+    if (ending_ == Ending::Closed)
+        input_.Discard();
+    else
+        input_.Release();
+}
+
+void PageScan::End(Ending why)
+{
+    if (ending_ != Ending::None && why != Ending::Closed)
+        return;
+    ending_ = why;
+    if (!viewAlive_.expired())
+        view_.wait_.Interrupt();
+}

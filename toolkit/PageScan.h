@@ -1,0 +1,64 @@
+#pragma once
+// One reading of the page in a viewer, value after value. While it runs the
+// window shows the busy cursor and takes no input: what the user does is
+// held and handed on when the scan is over, except Escape and a request to
+// close the window, which end the scan at once. So does a page that stops
+// answering, whose renderer ends, that navigates away, or that keeps the
+// scan waiting past its budget. Once ended, every value not yet read fails
+// at once, and CutShort() tells the reader to keep only what came before.
+
+#include "toolkit/InputHold.h"
+#include "toolkit/WindowFrame.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+#include <memory>
+
+class HTMLViewer;
+
+class PageScan {
+public:
+    // Why the scan ended before the page was read whole.
+    enum class Ending {
+        None,
+        Unanswered, // the page stopped answering, or kept the scan waiting past its budget
+        Gone,       // its renderer ended, or it navigated away
+        Stopped,    // the user pressed Escape
+        Closed,     // the window is closing
+    };
+
+    // An answer this quick costs the budget nothing: a responsive page is
+    // read whole, however large it is.
+    static constexpr std::chrono::milliseconds kPromptAnswer{100};
+    // How long the answers of one scan may keep it waiting beyond prompt ones.
+    static constexpr std::chrono::milliseconds kBudget{10000};
+
+    explicit PageScan(HTMLViewer& view);
+    // Hands the held input on, unless the window is closing.
+    ~PageScan();
+    PageScan(const PageScan&) = delete;
+    PageScan& operator=(const PageScan&) = delete;
+
+    bool CutShort() const { return ending_ != Ending::None; }
+    Ending Ended() const { return ending_; }
+
+private:
+    friend class HTMLViewer;
+    // Ends the scan (a close outranks any other reason) and the wait running.
+    void End(Ending why);
+    // An answer that took `waited` came.
+    void Answered(std::chrono::milliseconds waited) { slow_ += waited > kPromptAnswer ? waited - kPromptAnswer : waited.zero(); }
+    bool OverBudget(std::chrono::milliseconds budget) const { return slow_ > budget; }
+
+    HTMLViewer& view_;
+    const std::weak_ptr<void> viewAlive_;
+    PageScan* outer_;
+    // Declared first, gone last: the window stays until the held input is handed on.
+    CloseHold close_;
+    InputHold input_;
+    QMetaObject::Connection closeRequest_;
+    const quint64 document_;
+    std::chrono::milliseconds slow_{0};
+    Ending ending_ = Ending::None;
+};

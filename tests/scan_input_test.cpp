@@ -1,0 +1,211 @@
+// A scan holds the user's input and hands it on once it ends, except what
+// ends it at once: Escape, a request to close the window, or a page that
+// keeps it waiting past its budget. The input here is real X events, held
+// back wherever the program holds its input.
+
+#include "support/LoopbackServer.h"
+#include "support/PageLoad.h"
+#include "support/ProgramTest.h"
+#include "support/TestSupport.h"
+#include "support/XEvents.h"
+#include "window/MainWindow.h"
+
+#include <QElapsedTimer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+// A page of `links` links /l0, /l1, ... and one image.
+QByteArray linksPage(int links)
+{
+    return QStringLiteral("<!DOCTYPE html><title>links</title><body><img src=\"/i\" alt=\"i\"><script>"
+                          "for (var i = 0; i < %1; ++i) {"
+                          "  var a = document.createElement('a'); a.href = '/l' + i; a.textContent = i;"
+                          "  document.body.appendChild(a);"
+                          "}</script>")
+        .arg(links)
+        .toUtf8();
+}
+
+const QString kStopped = QStringLiteral("Reading the page was stopped. The list is incomplete: it shows only what was read.");
+} // namespace
+
+class ScanInputTest : public ProgramTest {
+    Q_OBJECT
+private:
+    LoopbackServer* server_ = nullptr;
+
+    QString served(const QString& path) const { return server_->Url(path).toString(); }
+
+    // Every row of the link list holds the link of its own index.
+    void verifyLinkRows()
+    {
+        Listbox* links = w_->LinkList();
+        for (qint64 row = 0; row < links->ListCount(); ++row) {
+            QCOMPARE(links->Cell(row, 0), QString::number(row));
+            QCOMPARE(links->Cell(row, 1), served(QStringLiteral("/l%1").arg(row)));
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server_ = new LoopbackServer(this);
+        QVERIFY(server_->IsListening());
+        server_->Serve("/big", linksPage(20000));
+        server_->Serve("/some", linksPage(3000));
+        server_->Serve("/other", "<!DOCTYPE html><title>Other</title><p>other</p>");
+        QByteArray slow = "<!DOCTYPE html><title>slow</title><form name=f>";
+        for (int k = 0; k < 20; ++k)
+            slow += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
+        // Busy for 200 ms whenever its title changes, as every read changes
+        // it: every answer comes, each one late.
+        slow += "</form><script>new MutationObserver(function () { var t = Date.now(); while (Date.now() - t < 200) {} })"
+                ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
+                "</script>";
+        server_->Serve("/slow", slow);
+    }
+
+    // Escape, the window manager's close request, or a timer that closes
+    // the window: each ends a 20,000-link scan within a second. Escape
+    // leaves the rows read before it and says so; a close closes the
+    // window and says nothing.
+    void escapeOrCloseEndsABigScan_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Escape") << "escape";
+        QTest::newRow("close request") << "close request";
+        QTest::newRow("closed by a timer") << "timer";
+    }
+    void escapeOrCloseEndsABigScan()
+    {
+        QFETCH(QString, how);
+        MessageBoxWatcher boxes;
+        QVERIFY(LoadAndWait(*w_->web(), served("/big")));
+        QPointer<QWidget> frame = w_->FrameWidget();
+        QElapsedTimer clock;
+        qint64 sent = -1;
+        QTimer::singleShot(500, frame, [&] {
+            sent = clock.elapsed();
+            if (how == "escape")
+                SendKeys(frame, {Keysym::Escape});
+            else if (how == "close request")
+                SendCloseRequest(frame);
+            else
+                w_->Close();
+        });
+        clock.start();
+        w_->Tabs()->SetValue(2);
+        const qint64 ended = clock.elapsed();
+        QVERIFY2(sent >= 0, "the scan ended before the user acted");
+        QVERIFY2(ended - sent < 1000, qPrintable(QStringLiteral("%1 ms after").arg(ended - sent)));
+        if (how == "escape") {
+            QVERIFY(w_->LinkList()->ListCount() > 0);
+            QVERIFY(w_->LinkList()->ListCount() < 20000);
+            verifyLinkRows();
+            QTRY_COMPARE(boxes.Texts(), QStringList({kStopped}));
+            QVERIFY(frame->isVisible());
+        } else {
+            QTRY_VERIFY(!frame);
+            w_ = nullptr;
+            QVERIFY(boxes.Texts().isEmpty());
+        }
+    }
+
+    // A page that answers every value just in time holds the scan no
+    // longer than its budget; what came before is listed, and the user told.
+    void aSlowPageEndsWithTheBudget()
+    {
+        MessageBoxWatcher boxes;
+        QVERIFY(LoadAndWait(*w_->web(), served("/slow")));
+        w_->web()->SetScriptTimeout(std::chrono::milliseconds(2000));
+        w_->web()->SetScanBudget(std::chrono::milliseconds(3000));
+        QElapsedTimer clock;
+        clock.start();
+        w_->Tabs()->SetValue(1);
+        // Read whole, the 187 values would take over half a minute.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE(boxes.Texts(),
+                     QStringList({"The page stopped answering. The list is incomplete: it shows only what was read."}));
+        const auto& forms = w_->Forms();
+        QCOMPARE(forms.size(), size_t(1));
+        QVERIFY(!forms[0]->inputs.empty());
+        QVERIFY(forms[0]->inputs.size() < 20);
+        for (size_t k = 0; k < forms[0]->inputs.size(); ++k) {
+            QCOMPARE(forms[0]->inputs[k]->name, QStringLiteral("f%1").arg(k));
+            QCOMPARE(forms[0]->inputs[k]->type, QString("text"));
+        }
+    }
+
+    // A responsive page is read whole, however many values it has.
+    void aLargeResponsivePageIsReadWhole()
+    {
+        MessageBoxWatcher boxes;
+        QVERIFY(LoadAndWait(*w_->web(), served("/big")));
+        w_->web()->SetScanBudget(std::chrono::milliseconds(1000));
+        w_->Tabs()->SetValue(2);
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(20000));
+        verifyLinkRows();
+        QVERIFY(boxes.Texts().isEmpty());
+    }
+
+    void theCursorIsBusyWhileAScanRuns()
+    {
+        QVERIFY(LoadAndWait(*w_->web(), served("/some")));
+        QList<int> shapes;
+        w_->web()->ObserveScripts([&shapes](const QString&) {
+            const QCursor* cursor = QApplication::overrideCursor();
+            shapes << (cursor ? int(cursor->shape()) : -1);
+        });
+        w_->Tabs()->SetValue(3);
+        w_->web()->ObserveScripts({});
+        QCOMPARE(shapes.size(), 1 + 4);
+        QCOMPARE(shapes, QList<int>(shapes.size(), int(Qt::WaitCursor)));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // Seven tab changes during one scan: when it ends, only the tab chosen
+    // last is read, once.
+    void tabsChosenDuringAScanAreReadOnce()
+    {
+        QVERIFY(LoadAndWait(*w_->web(), served("/some")));
+        QStringList counts;
+        w_->web()->ObserveScripts([&counts](const QString& script) {
+            if (script.endsWith(".length;"))
+                counts << script.mid(QStringLiteral("document.title=document.").size());
+        });
+        auto* tabs = static_cast<QTabWidget*>(w_->Tabs()->Widget());
+        tabs->tabBar()->setFocus();
+        QTimer::singleShot(300, w_->FrameWidget(), [this] {
+            using namespace Keysym;
+            SendKeys(w_->FrameWidget(), {Right, Right, Left, Right, Left, Left, Right});
+        });
+        w_->Tabs()->SetValue(2);
+        w_->web()->ObserveScripts({});
+        QCOMPARE(w_->Tabs()->Value(), qint64(3));
+        QCOMPARE(counts, QStringList({"links.length;", "images.length;"}));
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(3000));
+        QCOMPARE(w_->ImageList()->ListCount(), qint64(1));
+        QVERIFY(w_->ImageList()->Widget()->isVisible());
+        QVERIFY(!w_->LinkList()->Visible());
+    }
+
+    // What the user types during a scan arrives afterwards, whole and in order.
+    void aUrlTypedDuringAScanArrivesWholeAndLoads()
+    {
+        QVERIFY(LoadAndWait(*w_->web(), served("/some")));
+        w_->iURL()->SetText(served("/"));
+        w_->iURL()->Widget()->setFocus();
+        QTimer::singleShot(300, w_->FrameWidget(), [this] {
+            SendKeys(w_->FrameWidget(), {'o', 't', 'h', 'e', 'r', Keysym::Return});
+        });
+        w_->FindLinks();
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(3000));
+        QTRY_COMPARE(w_->iURL()->Text(), served("/other"));
+        QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/other").isEmpty(), 20000);
+    }
+};
+
+QB_TEST_MAIN(ScanInputTest)
+#include "scan_input_test.moc"

@@ -447,7 +447,8 @@ void Listbox::Discard(RowItem* root, bool childrenOnly)
 
 // Clearing a list that had a selected row raises Change once, after the rows
 // are gone (ListIndex is then -1): the selection did change, and a handler
-// that shows details of the selected row must get to clear them.
+// that shows details of the selected row must get to clear them. The rows
+// added next start at the top.
 void Listbox::DeleteAllRows()
 {
     Rows& rows = *rows_;
@@ -461,6 +462,9 @@ void Listbox::DeleteAllRows()
         Quiet quiet(rows.quiet);
         tree_->clear();
     }
+    // The view lays itself out later, when the new rows are there, and would
+    // show them from the old scroll position.
+    tree_->scrollToTop();
     SyncSelection(lostSelection);
 }
 

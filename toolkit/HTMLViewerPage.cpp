@@ -2,12 +2,7 @@
 
 #include "toolkit/PageWait.h"
 
-#include <QTimer>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineScript>
-
-#include <csignal>
-#include <utility>
 
 namespace {
 // The engine's code for a navigation that stopped before it finished: a newer
@@ -35,19 +30,20 @@ HTMLViewerPage::HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile,
     : QWebEnginePage(profile, view)
     , wait_(wait)
     , dialogs_(view)
+    , watch_(*this, dialogs_)
 {
     connect(this, &QWebEnginePage::loadingChanged, this, &HTMLViewerPage::LoadingChanged);
     connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::Progress);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
         hasDocument_ = false;
         NewDocument();
-        if (!afterRenderer_.isEmpty()) {
-            // Queued: the engine is still telling its own parts of the end.
-            QMetaObject::invokeMethod(
-                this, [this] { setUrl(std::exchange(afterRenderer_, QUrl())); }, Qt::QueuedConnection);
-        }
+        watch_.RendererEnded();
     });
-    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] { DocumentReplaced.Raise(); });
+    connect(this, &QWebEnginePage::renderProcessPidChanged, this, [this] {
+        // The navigation committed in a renderer of its own.
+        watch_.Stop();
+        DocumentReplaced.Raise();
+    });
 }
 
 HTMLViewerPage::~HTMLViewerPage()
@@ -58,35 +54,18 @@ HTMLViewerPage::~HTMLViewerPage()
 
 void HTMLViewerPage::Navigate(const QUrl& url, std::chrono::milliseconds bound)
 {
-    const quint64 navigation = ++navigations_;
+    if (watch_.LoadAfterEnd(url))
+        return;
     setUrl(url);
     if (hasDocument_)
-        WatchRenderer(url, navigation, bound);
-}
-
-void HTMLViewerPage::WatchRenderer(const QUrl& url, quint64 navigation, std::chrono::milliseconds bound)
-{
-    // Asked in passing; nothing waits for the answer.
-    const auto answered = std::make_shared<bool>(false);
-    runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
-                  [answered](const QVariant&) { *answered = true; });
-    QTimer::singleShot(bound, this, [this, answered, navigation, documents = documents_, url, bound] {
-        if (navigation != navigations_ || documents != documents_)
-            return; // another load took over, or this one has ended
-        if (*answered)
-            WatchRenderer(url, navigation, bound);
-        else
-            LoadAfterEndingRenderer(url);
-    });
+        watch_.Watch(url, bound);
+    else
+        watch_.Stop();
 }
 
 bool HTMLViewerPage::LoadAfterEndingRenderer(const QUrl& url)
 {
-    const qint64 pid = renderProcessPid();
-    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
-        return false;
-    afterRenderer_ = url;
-    return true;
+    return watch_.EndThenLoad(url);
 }
 
 bool HTMLViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -158,7 +137,7 @@ void HTMLViewerPage::LoadingChanged(const QWebEngineLoadingInfo& info)
             hasDocument_ = true;
             NewDocument();
         }
-        if (info.errorCode() == kAborted || !afterRenderer_.isEmpty())
+        if (info.errorCode() == kAborted || watch_.HeldUp(info.url()))
             return;
         // An HTTP error status counts as a failure although the view shows the
         // server's page: a user who loads a missing page wants to be told.
@@ -190,7 +169,7 @@ void HTMLViewerPage::Begin(const QUrl& url)
 
 void HTMLViewerPage::NewDocument()
 {
-    ++documents_;
+    watch_.Stop();
     DocumentReplaced.Raise();
 }
 

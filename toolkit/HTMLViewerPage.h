@@ -5,6 +5,7 @@
 
 #include "toolkit/Event.h"
 #include "toolkit/PageDialogs.h"
+#include "toolkit/RendererWatch.h"
 
 #include <QPointer>
 #include <QString>
@@ -35,11 +36,9 @@ public:
     Event<void()> DocumentReplaced;
 
     bool HasDocument() const { return hasDocument_; }
-    // Loads `url`. A renderer that hangs would hold a new page of its own
-    // site behind it without a word: while the load has not ended, the old
-    // document's renderer is asked every `bound` whether it still answers,
-    // and one that let a question go unanswered is ended and the load made
-    // again.
+    // Loads `url`, with the old document's renderer watched (RendererWatch)
+    // for as long as `bound` says. While a renderer is being ended, the load
+    // waits for its end.
     void Navigate(const QUrl& url, std::chrono::milliseconds bound);
     // Ends the page's renderer, then loads `url` once the engine has seen it
     // end; false when there is no renderer to end.
@@ -53,7 +52,6 @@ protected:
                           QString* result) override;
 
 private:
-    void WatchRenderer(const QUrl& url, quint64 navigation, std::chrono::milliseconds bound);
     void LoadingChanged(const QWebEngineLoadingInfo& info);
     void Progress(int progress);
     void Begin(const QUrl& url);
@@ -69,13 +67,8 @@ private:
     QString current_;
     // A navigation CancelLoad refused; the engine still reports its start.
     QUrl refused_;
-    // Counted, so that a late check knows whether it still applies.
-    quint64 navigations_ = 0;
-    quint64 documents_ = 0;
-    // To load once the renderer being ended is gone; until then, the load
-    // it held up fails on purpose and is no failure to report.
-    QUrl afterRenderer_;
     PageDialogs dialogs_;
+    RendererWatch watch_;
 };
 
 // The viewer's widget. It deletes its page before its other children go, so

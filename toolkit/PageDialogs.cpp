@@ -73,7 +73,9 @@ bool PageDialogs::Show(Kind kind, const QUrl& origin, const QString& message, QS
     QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
     layout->addWidget(buttons);
 
+    ++showing_;
     const bool accepted = box.exec() == QDialog::Accepted;
+    --showing_;
     if (stop && stop->isChecked())
         stopped_ = true;
     if (field && accepted)

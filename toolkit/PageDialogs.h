@@ -24,6 +24,8 @@ public:
 
     // Another page is loading: its dialogs show again, counted afresh.
     void NewPage();
+    // True while one of the boxes is on screen.
+    bool Showing() const { return showing_ > 0; }
 
 private:
     enum class Kind { Alert, Confirm, Prompt };
@@ -32,5 +34,6 @@ private:
 
     QPointer<QWidget> owner_;
     int shown_ = 0;
+    int showing_ = 0;
     bool stopped_ = false;
 };

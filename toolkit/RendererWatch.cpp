@@ -1,0 +1,85 @@
+#include "toolkit/RendererWatch.h"
+
+#include "toolkit/PageDialogs.h"
+
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <csignal>
+#include <memory>
+#include <utility>
+
+RendererWatch::RendererWatch(QWebEnginePage& page, const PageDialogs& dialogs)
+    : page_(page)
+    , dialogs_(dialogs)
+{
+}
+
+void RendererWatch::Watch(const QUrl& url, std::chrono::milliseconds bound)
+{
+    const quint64 watch = ++watch_;
+    // Asked in passing; nothing waits for the answer.
+    const auto answered = std::make_shared<bool>(false);
+    page_.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
+                        [answered](const QVariant&) { *answered = true; });
+    QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
+}
+
+void RendererWatch::Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered, std::chrono::milliseconds bound)
+{
+    if (watch != watch_ || *answered)
+        return; // it answers, or the navigation went on
+    // A renderer showing one of its dialogs waits for the user, not stuck.
+    if (dialogs_.Showing()) {
+        QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
+        return;
+    }
+    EndThenLoad(url);
+}
+
+void RendererWatch::Stop()
+{
+    ++watch_;
+}
+
+bool RendererWatch::EndThenLoad(const QUrl& url)
+{
+    if (LoadAfterEnd(url))
+        return true;
+    const qint64 pid = page_.renderProcessPid();
+    if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
+        return false;
+    Stop();
+    heldUp_ = url;
+    next_ = url;
+    return true;
+}
+
+bool RendererWatch::LoadAfterEnd(const QUrl& url)
+{
+    if (next_.isEmpty())
+        return false;
+    next_ = url;
+    return true;
+}
+
+void RendererWatch::RendererEnded()
+{
+    if (next_.isEmpty())
+        return;
+    // Queued: the engine is still telling its own parts of the end. A load
+    // asked for until then replaces the one waiting.
+    QMetaObject::invokeMethod(
+        &page_,
+        [this] {
+            heldUp_.clear();
+            page_.setUrl(std::exchange(next_, QUrl()));
+        },
+        Qt::QueuedConnection);
+}
+
+bool RendererWatch::HeldUp(const QUrl& url) const
+{
+    return !heldUp_.isEmpty() && url == heldUp_;
+}

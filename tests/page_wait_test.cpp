@@ -183,6 +183,18 @@ private slots:
         QCOMPARE(boxes.Texts(), QStringList());
     }
 
+    // The view goes while it waits for its page: the wait ends with no
+    // answer and touches nothing of the view.
+    void aViewDestroyedDuringAWait()
+    {
+        auto viewer = ShownViewer();
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
+        HTMLViewer* view = viewer.get();
+        QTimer::singleShot(200, this, [&viewer] { viewer.reset(); });
+        QCOMPARE(AnswerText(view->EvaluateScript(busy(1000) + "; 1")), QString("<nothing>"));
+        QVERIFY(!viewer);
+    }
+
     void noWaitNestsInAnother()
     {
         auto viewer = ShownViewer();

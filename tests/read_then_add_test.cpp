@@ -14,18 +14,24 @@ private slots:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("failAt"); // -1: no read fails
+        QTest::addColumn<int>("cutAt"); // -1: no read is cut short
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("all read") << 3 << -1 << QStringList{"0:v0", "1:v1", "2:v2"};
-        QTest::newRow("none") << 0 << -1 << QStringList{};
-        QTest::newRow("negative count") << -2 << -1 << QStringList{};
-        QTest::newRow("third read fails") << 5 << 2 << QStringList{"0:v0", "1:v1"};
-        QTest::newRow("first read fails") << 5 << 0 << QStringList{};
+        QTest::newRow("all read") << 3 << -1 << -1 << QStringList{"0:v0", "1:v1", "2:v2"};
+        QTest::newRow("none") << 0 << -1 << -1 << QStringList{};
+        QTest::newRow("negative count") << -2 << -1 << -1 << QStringList{};
+        QTest::newRow("third read fails") << 5 << 2 << -1 << QStringList{"0:v0", "1:v1"};
+        QTest::newRow("first read fails") << 5 << 0 << -1 << QStringList{};
+        // A read cut short is no value: neither it nor any after it is added.
+        QTest::newRow("third read cut short") << 5 << -1 << 2 << QStringList{"0:v0", "1:v1"};
+        QTest::newRow("first read cut short") << 5 << -1 << 0 << QStringList{};
     }
     void rowsInOrderAfterEveryRead()
     {
         QFETCH(int, count);
         QFETCH(int, failAt);
+        QFETCH(int, cutAt);
         QFETCH(QStringList, rows);
+        bool cut = false;
         QStringList events;
         QStringList added;
         bool thrown = false;
@@ -36,17 +42,21 @@ private slots:
                     if (i == failAt)
                         throw NilObjectException();
                     events << QStringLiteral("read %1").arg(i);
+                    cut = cut || i == cutAt;
                     return QStringLiteral("v%1").arg(i);
                 },
                 [&](qint64 i, const QString& v) {
                     events << QStringLiteral("add %1").arg(i);
                     added << QStringLiteral("%1:%2").arg(i).arg(v);
-                });
+                },
+                [&cut] { return cut; });
         } catch (const NilObjectException&) {
             thrown = true;
         }
         QCOMPARE(thrown, failAt >= 0);
         QCOMPARE(added, rows);
+        if (cutAt >= 0)
+            QVERIFY(!events.contains(QStringLiteral("read %1").arg(cutAt + 1)));
         // No row goes in before the last read: reads first, then the rows.
         const qsizetype firstAdd = events.indexOf(QRegularExpression("^add"));
         for (qsizetype i = firstAdd < 0 ? events.size() : firstAdd; i < events.size(); ++i)

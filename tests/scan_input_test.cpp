@@ -182,9 +182,10 @@ private slots:
             SendKeys(w_->FrameWidget(), {Right, Right, Left, Right, Left, Left, Right});
         });
         w_->Tabs()->SetValue(2);
+        QTest::qWait(500); // whatever the program does next with the keys
         w_->web()->ObserveScripts({});
-        QCOMPARE(w_->Tabs()->Value(), qint64(3));
         QCOMPARE(counts, QStringList({"links.length;", "images.length;"}));
+        QCOMPARE(w_->Tabs()->Value(), qint64(3));
         QCOMPARE(w_->LinkList()->ListCount(), qint64(3000));
         QCOMPARE(w_->ImageList()->ListCount(), qint64(1));
         QVERIFY(w_->ImageList()->Widget()->isVisible());

@@ -206,13 +206,7 @@ bool HTMLViewer::HasDocument() const
 std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Reply)>& ask)
 {
     PageScan* const scan = scan_;
-    if (scan && !scan->CutShort()) {
-        if (documents_ != scan->document_)
-            scan->End(PageScan::Ending::Gone);
-        else if (scan->OverBudget(scanBudget_))
-            scan->End(PageScan::Ending::Unanswered);
-    }
-    if (scan && scan->CutShort())
+    if (scan && !scan->MayAsk())
         return std::nullopt;
     if (!page_ || !page_->HasDocument())
         return std::nullopt;
@@ -231,27 +225,8 @@ std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Rep
     }
     if (alive.expired())
         return std::nullopt;
-    if (scan) {
-        if (documents_ != document) {
-            scan->End(PageScan::Ending::Gone);
-            answer.reset();
-        } else {
-            switch (wait_.LastOutcome()) {
-            case PageWait::Outcome::Answered:
-                scan->Answered(std::chrono::milliseconds(clock.elapsed()));
-                break;
-            case PageWait::Outcome::Gone:
-                scan->End(PageScan::Ending::Gone);
-                break;
-            case PageWait::Outcome::Interrupted:
-                break; // ended already
-            case PageWait::Outcome::Unanswered:
-            case PageWait::Outcome::Busy:
-                scan->End(PageScan::Ending::Unanswered);
-                break;
-            }
-        }
-    }
+    if (scan && !scan->Keep(wait_.LastOutcome(), std::chrono::milliseconds(clock.elapsed()), documents_ == document))
+        answer.reset();
     // What the page reported meanwhile is raised now, in order.
     ScheduleDelivery();
     return answer;

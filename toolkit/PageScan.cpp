@@ -42,3 +42,37 @@ void PageScan::End(Ending why)
     if (!viewAlive_.expired())
         view_.wait_.Interrupt();
 }
+
+bool PageScan::MayAsk()
+{
+    if (!CutShort() && view_.documents_ != document_)
+        End(Ending::Gone);
+    if (!CutShort() && slow_ > view_.scanBudget_)
+        End(Ending::Unanswered);
+    return !CutShort();
+}
+
+bool PageScan::Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited, bool sameDocument)
+{
+    if (!sameDocument) {
+        // The answer may come from the next document already.
+        End(Ending::Gone);
+        return false;
+    }
+    switch (outcome) {
+    case PageWait::Outcome::Answered:
+        if (waited > kPromptAnswer)
+            slow_ += waited - kPromptAnswer;
+        return true;
+    case PageWait::Outcome::Gone:
+        End(Ending::Gone);
+        return false;
+    case PageWait::Outcome::Interrupted:
+        return false; // ended already
+    case PageWait::Outcome::Unanswered:
+    case PageWait::Outcome::Busy:
+        End(Ending::Unanswered);
+        return false;
+    }
+    return false;
+}

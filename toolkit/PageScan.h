@@ -8,6 +8,7 @@
 // at once, and CutShort() tells the reader to keep only what came before.
 
 #include "toolkit/InputHold.h"
+#include "toolkit/PageWait.h"
 #include "toolkit/WindowFrame.h"
 
 #include <QMetaObject>
@@ -45,11 +46,15 @@ public:
 
 private:
     friend class HTMLViewer;
+    // Before each ask: false once the scan has ended, and it ends here when
+    // the document it reads went away or the budget is spent.
+    bool MayAsk();
+    // After an ask that ended as `outcome` after `waited`, on the document
+    // the scan reads or not: false when the answer is none to keep, and the
+    // scan then ends.
+    bool Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited, bool sameDocument);
     // Ends the scan (a close outranks any other reason) and the wait running.
     void End(Ending why);
-    // An answer that took `waited` came.
-    void Answered(std::chrono::milliseconds waited) { slow_ += waited > kPromptAnswer ? waited - kPromptAnswer : waited.zero(); }
-    bool OverBudget(std::chrono::milliseconds budget) const { return slow_ > budget; }
 
     HTMLViewer& view_;
     const std::weak_ptr<void> viewAlive_;

@@ -68,6 +68,15 @@ private:
     MainWindow* window_ = nullptr;
 };
 
+// A page of `links` links, one a line.
+inline QByteArray LinksPage(int links)
+{
+    QByteArray html = "<!DOCTYPE html>\n<html><head><title>links</title></head><body>\n";
+    for (int i = 0; i < links; ++i)
+        html += QStringLiteral("<a href=\"http://example.invalid/page/%1?ref=list\">link %1</a>\n").arg(i).toUtf8();
+    return html + "</body></html>\n";
+}
+
 // Starts the program, loads `html`, and returns what `measure` returns, or 1
 // when the page did not load.
 inline int RunOnPage(int argc, char** argv, const QByteArray& html, const std::function<int(MainWindow&)>& measure)

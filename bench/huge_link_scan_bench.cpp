@@ -19,18 +19,10 @@ namespace {
 constexpr int kLinks = 20000;
 constexpr int kRounds = 7;
 
-QByteArray page()
-{
-    QByteArray html = "<!DOCTYPE html>\n<html><head><title>links</title></head><body>\n";
-    for (int i = 0; i < kLinks; ++i)
-        html += QStringLiteral("<a href=\"http://example.invalid/page/%1?ref=list\">link %1</a>\n").arg(i).toUtf8();
-    return html + "</body></html>\n";
-}
-
 // One scan in a program of its own, in milliseconds; negative on failure.
 int scanOnce(int argc, char** argv)
 {
-    return RunOnPage(argc, argv, page(), [](MainWindow& w) {
+    return RunOnPage(argc, argv, LinksPage(kLinks), [](MainWindow& w) {
         w.Tabs()->SetValue(2);
         QApplication::processEvents();
         QElapsedTimer clock;

@@ -14,19 +14,11 @@
 namespace {
 constexpr int kLinks = 5000;
 constexpr int kRounds = 5;
-
-QByteArray page()
-{
-    QByteArray html = "<!DOCTYPE html>\n<html><head><title>links</title></head><body>\n";
-    for (int i = 0; i < kLinks; ++i)
-        html += QStringLiteral("<a href=\"http://example.invalid/page/%1?ref=list\">link %1</a>\n").arg(i).toUtf8();
-    return html + "</body></html>\n";
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return RunOnPage(argc, argv, page(), [](MainWindow& w) {
+    return RunOnPage(argc, argv, LinksPage(kLinks), [](MainWindow& w) {
         // On the Links tab, as the user sees it: the rows go into a shown list.
         w.Tabs()->SetValue(2);
         QApplication::processEvents();

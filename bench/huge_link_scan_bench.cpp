@@ -3,12 +3,13 @@
 //
 //     huge_link_scan_bench --against /path/to/other/build/bench/huge_link_scan_bench
 //
-// Each round starts both programs afresh, one after the other, in turns;
-// each loads the page, scans it once to warm up, then times one FindLinks
-// with the list's layout. The figure is the ratio of the medians: what the
-// busy cursor, the Escape and close watch and the scan budget cost (target
-// at most 1.03 against the build before them). Without --against, only
-// this build is timed.
+// Each round starts both programs afresh, one right after the other, the
+// first of them in turns; each loads the page and times one FindLinks with
+// the list's layout. The figure is the median of the rounds' ratios, which a
+// machine whose load drifts over the run disturbs least: what the busy
+// cursor, the Escape and close watch and the scan budget cost (target at
+// most 1.03 against the build before them). Without --against, only this
+// build is timed.
 
 #include "BenchWindow.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 constexpr int kLinks = 20000;
-constexpr int kRounds = 7;
+constexpr int kRounds = 9;
 
 // One scan in a program of its own, in milliseconds; negative on failure.
 int scanOnce(int argc, char** argv)
@@ -72,31 +73,37 @@ int main(int argc, char** argv)
     const QString self = QString::fromLocal8Bit(argv[0]);
     const qsizetype at = args.indexOf(QStringLiteral("--against"));
     const QString other = at >= 0 ? args.value(at + 1) : QString();
-    std::vector<double> mine, theirs;
+    std::vector<double> mine, theirs, ratios;
     for (int round = 0; round < kRounds; ++round) {
-        if (!other.isEmpty()) {
-            const double ms = runChild(other);
-            if (ms < 0) {
-                std::fprintf(stderr, "the other build failed\n");
-                return 1;
-            }
-            theirs.push_back(ms);
+        double ms = -1;
+        double theirMs = 0;
+        if (other.isEmpty()) {
+            ms = runChild(self);
+        } else if (round % 2 == 0) {
+            theirMs = runChild(other);
+            ms = runChild(self);
+        } else {
+            ms = runChild(self);
+            theirMs = runChild(other);
         }
-        const double ms = runChild(self);
-        if (ms < 0) {
-            std::fprintf(stderr, "this build failed\n");
+        if (ms < 0 || theirMs < 0) {
+            std::fprintf(stderr, "a scan failed\n");
             return 1;
         }
         mine.push_back(ms);
-        std::printf("round %d: this build %.1f ms%s\n", round + 1, ms,
-                    other.isEmpty() ? "" : qPrintable(QStringLiteral(", the other %1 ms").arg(theirs.back(), 0, 'f', 1)));
+        std::printf("round %d: this build %.1f ms", round + 1, ms);
+        if (!other.isEmpty()) {
+            theirs.push_back(theirMs);
+            ratios.push_back(ms / theirMs);
+            std::printf(", the other %.1f ms, ratio %.3f", theirMs, ratios.back());
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     const double m = median(mine);
     std::printf("FindLinks, %d links: median %.1f ms (%.1f us per evaluation)\n", kLinks, m, m * 1000 / (kLinks + 1));
-    if (!other.isEmpty()) {
-        const double t = median(theirs);
-        std::printf("the other build: median %.1f ms; ratio %.3f (target at most 1.03)\n", t, m / t);
-    }
+    if (!other.isEmpty())
+        std::printf("the other build: median %.1f ms; median ratio %.3f (target at most 1.03)\n", median(theirs),
+                    median(ratios));
     return 0;
 }

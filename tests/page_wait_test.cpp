@@ -57,6 +57,9 @@ private slots:
         server_->Serve("/busy", "<!DOCTYPE html><title>Busy</title><script>"
                                 "var t = Date.now(); while (Date.now() - t < 2000) {}</script>");
         server_->Serve("/alert", "<!DOCTYPE html><title>Alert</title><script>alert('read me');</script>");
+        server_->Serve("/alert-later", "<!DOCTYPE html><title>Later</title><script>"
+                                       "addEventListener('load', function () { setTimeout(function () { alert('wait'); }, 0); });"
+                                       "</script>");
     }
 
     void init() { server_->ClearRequests(); }
@@ -186,6 +189,28 @@ private slots:
         QTest::qWait(2 * kWatchBound.count());
         QCOMPARE(page->url(), server_->Url("/missing"));
         QCOMPARE(errors.size(), 1);
+    }
+
+    // The user loads the next page of the site while reading a box of the
+    // page: its renderer waits for the box, and is not ended under it.
+    void aRendererShowingADialogIsNotEnded()
+    {
+        auto viewer = ShownViewer();
+        viewer->SetScriptTimeout(kWatchBound);
+        QVERIFY(LoadAndWait(*viewer, served("/alert-later")));
+        QWebEnginePage* page = viewer->View()->page();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        bool shown = false;
+        WhenModalShows([&](QWidget* box) {
+            shown = true;
+            viewer->LoadURL(served("/other"));
+            QTimer::singleShot(4 * kWatchBound, box, [box] { static_cast<QDialog*>(box)->accept(); });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(shown, kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->url(), server_->Url("/other"), kLoadTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), QString("Other"), kLoadTimeoutMs);
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(server_->RequestsFor("/other").size(), 1);
     }
 
     // What the engine reports during a wait (here a navigation the page

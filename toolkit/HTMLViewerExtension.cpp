@@ -2,6 +2,100 @@
 
 #include "toolkit/HTMLViewer.h"
 
+namespace {
+// Runs in the viewer's own script world, at the creation of every document,
+// before the page's scripts. Three things, seen by that world alone:
+//
+// The title writer. Assigning document.title converts the value once, as the
+// engine's setter converts it, and keeps that text for the run before it
+// writes: the page's mutation listeners run inside the write and may change
+// the title, never what the run gives back. Nor can a page without a head, or
+// an XML page, where the title has nowhere to go. In an HTML document whose
+// title element holds one text node, the writer changes that node in place:
+// the getter reads the same text, but the page's element collections stay
+// cached, where replacing the node would make the engine walk the document
+// again for the next document.forms[i], on every read of a scan. Everywhere
+// else (an SVG document reads its root's own title) and for the empty text
+// (which leaves no text node behind) the engine's setter writes.
+//
+// The views. A form's named fields hide its own properties in every world: a
+// field named "name" answers form.name. While a run goes on, document.forms
+// hands out its forms as views in which every property that the form's
+// prototypes define comes from their own getters, and only other names reach
+// the fields. Own properties of the document in this world also keep
+// document.forms, .links and .images clear of the page's named elements. The
+// scans' expressions stay as they are; only what they walk through differs.
+//
+// The run function (kBridgeRun), which evaluates a script as a whole in the global scope
+// and gives the text it last wrote to the title (the title itself when it
+// wrote none).
+const char kBridgeWorldScript[] = R"JS((function () {
+  'use strict';
+  var own = Object.getOwnPropertyDescriptor;
+  var nativeTitle = own(Document.prototype, 'title');
+  var formPrototype = HTMLFormElement.prototype;
+  var htmlNamespace = 'http://www.w3.org/1999/xhtml';
+  var running = false;
+  var written = null;
+
+  function bound(value, target) {
+    return typeof value === 'function' ? value.bind(target) : value;
+  }
+  var formView = {
+    get: function (form, key) {
+      return key in formPrototype ? bound(Reflect.get(formPrototype, key, form), form) : form[key];
+    }
+  };
+  var formsView = {
+    get: function (forms, key) {
+      var value = forms[key];
+      return value instanceof HTMLFormElement ? new Proxy(value, formView) : bound(value, forms);
+    }
+  };
+  ['forms', 'links', 'images'].forEach(function (name) {
+    var get = own(Document.prototype, name).get;
+    Object.defineProperty(document, name, {
+      configurable: true,
+      get: name !== 'forms' ? get : function () {
+        var forms = get.call(this);
+        return running ? new Proxy(forms, formsView) : forms;
+      }
+    });
+  });
+
+  Object.defineProperty(document, 'title', {
+    configurable: true,
+    get: nativeTitle.get,
+    set: function (value) {
+      if (typeof value === 'symbol')
+        throw new TypeError('A symbol cannot be a title');
+      var text = String(value);
+      written = text;
+      var title = this.querySelector('title');
+      var node = title instanceof HTMLTitleElement && this.documentElement.namespaceURI === htmlNamespace
+        ? title.firstChild : null;
+      if (text !== '' && node && node.nodeType === Node.TEXT_NODE && !node.nextSibling)
+        node.data = text;
+      else
+        nativeTitle.set.call(this, text);
+    }
+  });
+
+  Object.defineProperty(window, '%1', {
+    value: function (source) {
+      running = true;
+      written = null;
+      try {
+        (0, eval)(source);
+      } finally {
+        running = false;
+      }
+      return written !== null ? written : nativeTitle.get.call(document);
+    }
+  });
+})())JS";
+} // namespace
+
 bool IERunJavaScriptTWK(HTMLViewer& ref, const QString& JavaScript)
 {
     return ref.RunScriptReadingTitle(JavaScript);
@@ -15,4 +109,9 @@ QString IETitleTWK(HTMLViewer& ref)
 QString IEHTMLTextTWK(HTMLViewer& ref)
 {
     return ref.DocumentHTML();
+}
+
+QString BridgeWorldScript()
+{
+    return QString::fromUtf8(kBridgeWorldScript).arg(QLatin1String(kBridgeRun));
 }

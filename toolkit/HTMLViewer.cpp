@@ -196,17 +196,9 @@ std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
 
 std::optional<QVariant> HTMLViewer::Evaluate(QLatin1String runner, const QString& script)
 {
-    // The script goes in as a string literal, handed to `runner`, a function
-    // of the world's global scope; the pair tells its value (even undefined)
-    // from an exception.
-    const QString code = QStringLiteral("(function (source) {\n"
-                                        "  try { return [true, ")
-        + runner
-        + QStringLiteral("(source)]; }\n"
-                         "  catch (e) { return [false]; }\n"
-                         "})(")
-        + JavaScriptStringLiteral(script) + QStringLiteral(")");
-    const std::optional<QVariant> answer = RunScript(code);
+    // The script goes in as a string literal, handed to `runner`, which
+    // answers [true, value] (even undefined) or [false] for an exception.
+    const std::optional<QVariant> answer = RunScript(runner + u'(' + JavaScriptStringLiteral(script) + u')');
     if (!answer || answer->typeId() != QMetaType::QVariantList)
         return std::nullopt;
     const QVariantList pair = answer->toList();
@@ -217,7 +209,12 @@ std::optional<QVariant> HTMLViewer::Evaluate(QLatin1String runner, const QString
 
 std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
 {
-    return Evaluate(QLatin1String("(0, eval)"), script);
+    // Indirect eval: the script runs as a whole, in the world's global scope.
+    return Evaluate(QLatin1String("(function (source) {\n"
+                                  "  try { return [true, (0, eval)(source)]; }\n"
+                                  "  catch (e) { return [false]; }\n"
+                                  "})"),
+                    script);
 }
 
 bool HTMLViewer::RunScriptReadingTitle(const QString& script)

@@ -111,7 +111,8 @@ private:
     std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
     // Runs `code` as given in the application world.
     std::optional<QVariant> RunScript(const QString& code);
-    // Hands `script` to `runner` in the application world and waits for its value.
+    // Hands `script` to `runner`, a function of the application world, and
+    // waits for its value.
     std::optional<QVariant> Evaluate(QLatin1String runner, const QString& script);
     // Installs the bridge in the document when it lacks it; true when it did.
     bool InstallBridge();

@@ -26,39 +26,73 @@ namespace {
 // document.forms, .links and .images clear of the page's named elements. The
 // scans' expressions stay as they are; only what they walk through differs.
 //
-// The run function (kBridgeRun), which evaluates a script as a whole in the global scope
-// and gives the text it last wrote to the title (the title itself when it
-// wrote none).
+// The run function (kBridgeRun), which evaluates a script as a whole in the
+// global scope and answers as the viewer's script runs do: [true, the text
+// the script last wrote to the title (the title itself when it wrote none)],
+// or [false] when it threw.
 const char kBridgeWorldScript[] = R"JS((function () {
   'use strict';
   var own = Object.getOwnPropertyDescriptor;
   var nativeTitle = own(Document.prototype, 'title');
-  var formPrototype = HTMLFormElement.prototype;
   var htmlNamespace = 'http://www.w3.org/1999/xhtml';
   var running = false;
   var written = null;
 
-  function bound(value, target) {
-    return typeof value === 'function' ? value.bind(target) : value;
+  // Every property of `prototype` and its own prototypes, for a view whose
+  // prototype is the object seen: read through the prototypes' own getters
+  // (methods bound to the object), written through their setters.
+  function listed(prototype) {
+    var properties = Object.create(null);
+    for (var p = prototype; p; p = Object.getPrototypeOf(p)) {
+      Object.getOwnPropertyNames(p).forEach(function (name) {
+        if (name === '__proto__' || properties[name])
+          return;
+        var d = own(p, name);
+        properties[name] = {
+          configurable: true,
+          get: d.get ? function () { return d.get.call(Object.getPrototypeOf(this)); } : function () {
+            var value = d.value;
+            return typeof value === 'function' ? value.bind(Object.getPrototypeOf(this)) : value;
+          },
+          set: d.set && function (value) { d.set.call(Object.getPrototypeOf(this), value); }
+        };
+      });
+    }
+    return properties;
   }
-  var formView = {
-    get: function (form, key) {
-      return key in formPrototype ? bound(Reflect.get(formPrototype, key, form), form) : form[key];
+  var formProperties = listed(HTMLFormElement.prototype);
+  var formViews = new WeakMap();
+  function formView(form) {
+    var view = formViews.get(form);
+    if (!view) {
+      view = Object.defineProperties(Object.create(form), formProperties);
+      formViews.set(form, view);
     }
-  };
-  var formsView = {
-    get: function (forms, key) {
-      var value = forms[key];
-      return value instanceof HTMLFormElement ? new Proxy(value, formView) : bound(value, forms);
-    }
-  };
+    return view;
+  }
+  // The page's form collection, whose items are views too.
+  var formsView = null;
+  var indexed = 0;
+  function viewOfForms(forms) {
+    if (!formsView)
+      formsView = Object.defineProperties(Object.create(forms), listed(HTMLCollection.prototype));
+    for (; indexed < forms.length; ++indexed)
+      Object.defineProperty(formsView, indexed, { get: itemView(forms, indexed) });
+    return formsView;
+  }
+  function itemView(forms, index) {
+    return function () {
+      var form = forms[index];
+      return form ? formView(form) : form;
+    };
+  }
   ['forms', 'links', 'images'].forEach(function (name) {
     var get = own(Document.prototype, name).get;
     Object.defineProperty(document, name, {
       configurable: true,
       get: name !== 'forms' ? get : function () {
         var forms = get.call(this);
-        return running ? new Proxy(forms, formsView) : forms;
+        return running ? viewOfForms(forms) : forms;
       }
     });
   });
@@ -87,10 +121,12 @@ const char kBridgeWorldScript[] = R"JS((function () {
       written = null;
       try {
         (0, eval)(source);
+        return [true, written !== null ? written : nativeTitle.get.call(document)];
+      } catch (e) {
+        return [false];
       } finally {
         running = false;
       }
-      return written !== null ? written : nativeTitle.get.call(document);
     }
   });
 })())JS";

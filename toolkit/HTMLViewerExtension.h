@@ -22,6 +22,7 @@ QString IEHTMLTextTWK(HTMLViewer& ref);
 // document: the title writer, the views through which a run reads the forms'
 // own properties, and the run function named below.
 QString BridgeWorldScript();
-// The function of that world that runs a script text as a whole and gives
-// back the text that it last wrote to the title.
+// The function of that world that runs a script text as a whole and answers
+// with the text that it last wrote to the title, in a pair as
+// HTMLViewer::EvaluateScript's runs do.
 inline constexpr char kBridgeRun[] = "runReadingTitle";

@@ -2,7 +2,7 @@
 // form's own properties: every scan still reads what the page holds.
 
 #include "support/PageLoad.h"
-#include "support/ProgramFixture.h"
+#include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "window/MainWindow.h"
 
@@ -32,27 +32,18 @@ QString plainForm(const QString& name, const QString& url)
 }
 } // namespace
 
-class PageValuesTest : public QObject {
+class PageValuesTest : public ProgramTest {
     Q_OBJECT
 private:
-    ProgramFixture program_;
-    MainWindow* window_ = nullptr;
-
-    HTMLViewer& web() { return *window_->web(); }
-    const std::vector<std::shared_ptr<myForm>>& forms() { return window_->Forms(); }
+    HTMLViewer& web() { return *w_->web(); }
+    const std::vector<std::shared_ptr<myForm>>& forms() { return w_->Forms(); }
 
 private slots:
-    void initTestCase()
-    {
-        window_ = program_.Start();
-        QVERIFY(window_);
-    }
-
     void fieldsNamedLikeTheFormsOwnProperties()
     {
         const QString url = FixtureUrl("form_fields_named_like_its_properties.html");
         QVERIFY(LoadAndWait(web(), url));
-        window_->Findforms();
+        w_->Findforms();
         QCOMPARE(forms().size(), size_t(2));
         QCOMPARE(forms()[0]->name, QString("comment"));
         QCOMPARE(formText(*forms()[0]),
@@ -60,19 +51,21 @@ private slots:
                               "action=a", "method=m", "target=t", "encoding=e", "elements=1", "elements=2",
                               "length=l"}));
         QCOMPARE(formText(*forms()[1]), QStringList({plainForm("forms", url), "q=x"}));
+        // Other names still reach the form's fields.
+        QCOMPARE(w_->JS("document.forms[1].q.value"), QString("x"));
 
-        Listbox* list = window_->List();
+        Listbox* list = w_->List();
         QCOMPARE(list->Cell(0, 0), QString("comment"));
         list->SetListIndex(1); // the field named "name"
-        QCOMPARE(window_->codeSet()->Text(), QString(R"(TWK( "WebView.SetFormInputValue" ; $WebViewerRef; "comment"; "name"; $Value ))"));
-        QCOMPARE(window_->codeGet()->Text(), QString(R"(TWK( "WebView.GetFormInputValue" ; $WebViewerRef; "comment"; "name" ))"));
+        QCOMPARE(w_->codeSet()->Text(), QString(R"(TWK( "WebView.SetFormInputValue" ; $WebViewerRef; "comment"; "name"; $Value ))"));
+        QCOMPARE(w_->codeGet()->Text(), QString(R"(TWK( "WebView.GetFormInputValue" ; $WebViewerRef; "comment"; "name" ))"));
 
-        window_->FindLinks();
-        QCOMPARE(window_->LinkList()->ListCount(), qint64(1));
-        QCOMPARE(window_->LinkList()->Cell(0, 1), QString("http://example.invalid/one"));
-        window_->FindImages();
-        QCOMPARE(window_->ImageList()->ListCount(), qint64(2));
-        QCOMPARE(window_->ImageList()->Cell(1, 2), QString("second"));
+        w_->FindLinks();
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(1));
+        QCOMPARE(w_->LinkList()->Cell(0, 1), QString("http://example.invalid/one"));
+        w_->FindImages();
+        QCOMPARE(w_->ImageList()->ListCount(), qint64(2));
+        QCOMPARE(w_->ImageList()->Cell(1, 2), QString("second"));
     }
 
     // The page's listener on its title answers "20000" to every write, from
@@ -88,11 +81,11 @@ private slots:
         QFETCH(QString, event);
         const QString url = fixtureWithQuery("title_listener.html", event);
         QVERIFY(LoadAndWait(web(), url));
-        QCOMPARE(window_->JS("document.links.length;"), QString("1"));
+        QCOMPARE(w_->JS("document.links.length;"), QString("1"));
         QCOMPARE(PageTitle(web()), QString("20000")); // the listener did answer
-        window_->FindLinks();
-        QCOMPARE(window_->LinkList()->ListCount(), qint64(1));
-        window_->Findforms();
+        w_->FindLinks();
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(1));
+        w_->Findforms();
         QCOMPARE(forms().size(), size_t(1));
         QCOMPARE(formText(*forms()[0]), QStringList({plainForm("f", url), "q=real"}));
     }
@@ -100,7 +93,7 @@ private slots:
     void blanksAndLineBreaksKept()
     {
         QVERIFY(LoadAndWait(web(), FixtureUrl("blanks.html")));
-        window_->Findforms();
+        w_->Findforms();
         QCOMPARE(forms().size(), size_t(1));
         const myForm& form = *forms()[0];
         QCOMPARE(form.inputs.size(), size_t(3));
@@ -109,8 +102,8 @@ private slots:
         QCOMPARE(form.inputs[1]->value, QString("line one\nline two"));
         QCOMPARE(form.inputs[1]->defaultValue, QString("line one\nline two"));
         QCOMPARE(form.inputs[2]->OptionValues, QStringList({"  x  "}));
-        window_->List()->SetListIndex(1);
-        QCOMPARE(window_->codeSet()->Text(),
+        w_->List()->SetListIndex(1);
+        QCOMPARE(w_->codeSet()->Text(),
                  QString(R"(TWK( "WebView.SetFormInputValue" ; $WebViewerRef; "blanks"; "  two  spaces  "; $Value ))"));
     }
 
@@ -126,7 +119,7 @@ private slots:
     {
         QFETCH(QString, url);
         QVERIFY(LoadAndWait(web(), url));
-        window_->Findforms();
+        w_->Findforms();
         QCOMPARE(forms().size(), size_t(1));
         QCOMPARE(formText(*forms()[0]), QStringList({plainForm("f", url), "a=1", "b=2"}));
     }
@@ -137,12 +130,12 @@ private slots:
     {
         const QString url = FixtureUrl("title_in_foreign_object.svg");
         QVERIFY(LoadAndWait(web(), url));
-        QCOMPARE(window_->JS("6 * 7"), QString("42"));
+        QCOMPARE(w_->JS("6 * 7"), QString("42"));
         QCOMPARE(PageTitle(web()), QString("42"));
         QCOMPARE(AnswerText(web().EvaluateScript(
                      "document.getElementsByTagNameNS('http://www.w3.org/1999/xhtml', 'title')[0].textContent")),
                  QString("Inner"));
-        window_->Findforms();
+        w_->Findforms();
         QCOMPARE(forms().size(), size_t(1));
         QCOMPARE(formText(*forms()[0]), QStringList({plainForm("f", url), "q=v"}));
     }

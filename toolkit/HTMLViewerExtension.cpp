@@ -20,11 +20,14 @@ namespace {
 //
 // The views. A form's named fields hide its own properties in every world: a
 // field named "name" answers form.name. While a run goes on, document.forms
-// hands out its forms as views in which every property that the form's
-// prototypes define comes from their own getters, and only other names reach
-// the fields. Own properties of the document in this world also keep
-// document.forms, .links and .images clear of the page's named elements. The
-// scans' expressions stay as they are; only what they walk through differs.
+// is a view of the page's collection whose items are views of its forms: in
+// each, every property that the prototypes define comes from their own
+// getters, and only other names reach the fields. Views are plain objects
+// made once per collection and form and then kept: a proxy would cost each
+// fresh script several times what its read does. Own properties of the
+// document in this world also keep document.forms, .links and .images clear
+// of the page's named elements. The scans' expressions stay as they are;
+// only what they walk through differs.
 //
 // The run function (kBridgeRun), which evaluates a script as a whole in the
 // global scope and answers as the viewer's script runs do: [true, the text

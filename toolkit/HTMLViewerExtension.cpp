@@ -24,10 +24,10 @@ namespace {
 // each, every property that the prototypes define comes from their own
 // getters, and only other names reach the fields. Views are plain objects
 // made once per collection and form and then kept: a proxy would cost each
-// fresh script several times what its read does. Own properties of the
-// document in this world also keep document.forms, .links and .images clear
-// of the page's named elements. The scans' expressions stay as they are;
-// only what they walk through differs.
+// fresh script several times what its read does. The scans' expressions
+// stay as they are; only what they walk through differs. (The page's named
+// elements, a form named "forms" say, are no properties of the document in
+// this world.)
 //
 // The run function (kBridgeRun), which evaluates a script as a whole in the
 // global scope and answers as the viewer's script runs do: [true, the text
@@ -89,15 +89,13 @@ const char kBridgeWorldScript[] = R"JS((function () {
       return form ? formView(form) : form;
     };
   }
-  ['forms', 'links', 'images'].forEach(function (name) {
-    var get = own(Document.prototype, name).get;
-    Object.defineProperty(document, name, {
-      configurable: true,
-      get: name !== 'forms' ? get : function () {
-        var forms = get.call(this);
-        return running ? viewOfForms(forms) : forms;
-      }
-    });
+  var allForms = own(Document.prototype, 'forms').get;
+  Object.defineProperty(document, 'forms', {
+    configurable: true,
+    get: function () {
+      var forms = allForms.call(this);
+      return running ? viewOfForms(forms) : forms;
+    }
   });
 
   Object.defineProperty(document, 'title', {

@@ -142,14 +142,22 @@ int main(int argc, char** argv)
                     scanMs, evaluations, scanMs * 1e3 / evaluations, window.Forms().size());
 
         const int rescans = QCoreApplication::arguments().value(1, QString::number(kRescans)).toInt();
+        // Read once the renderer has been idle long enough to collect its garbage.
+        const auto settle = [] {
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        };
         const QString renderer = QString::number(enginePage.renderProcessPid());
+        settle();
         const long before = residentKiB(QStringLiteral("self"));
         const long rendererBefore = residentKiB(renderer);
         clock.start();
         for (int i = 0; i < rescans; ++i)
             window.Findforms();
         const double rescansS = clock.nsecsElapsed() / 1e9;
-        QCoreApplication::processEvents();
+        settle();
         const long after = residentKiB(QStringLiteral("self"));
         const long rendererAfter = residentKiB(renderer);
         std::printf("%d rescans in %.1f s; resident memory (target: growth < 5%%):\n", rescans, rescansS);

@@ -1,10 +1,12 @@
 // What reading a page costs through the script bridge, on a generated page of
-// 20 forms x 50 fields (10 of them selects of 20 options): one JS evaluation
-// against one bare round trip to the renderer (the script sent as it is, in
-// the same world, with the same wait), for a trivial expression and for one a
-// scan sends; then one whole forms scan. Then 100 rescans of the same page,
-// with the program's resident memory before and after: each scan must free
-// the objects of the one before.
+// 20 forms x 50 fields (10 of them selects of 20 options). Each value read
+// here changes the title, as nearly every value of a scan does: one JS
+// evaluation against a bare round trip that writes the title the same way
+// (the script sent as it is, in the same world, with the same wait, its
+// completion value the answer). Then whole forms scans, and 100 rescans with
+// the resident memory of the program and of the page's renderer before and
+// after: each scan must free the objects of the one before. An argument, if
+// given, is the number of rescans instead.
 
 #include "BenchWindow.h"
 #include "toolkit/PageWait.h"
@@ -25,6 +27,7 @@ constexpr int kSelectsPerForm = 10;
 constexpr int kOptionsPerSelect = 20;
 constexpr int kRounds = 60;
 constexpr int kPerRound = 100;
+constexpr int kScans = 5;
 constexpr int kRescans = 100;
 
 QByteArray generatedPage()
@@ -48,15 +51,21 @@ QByteArray generatedPage()
     return html + "</body></html>\n";
 }
 
-long residentKiB()
+// The resident memory of process `pid` ("self" for this one), in KiB.
+long residentKiB(const QString& pid)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+double growth(long before, long after)
+{
+    return 100.0 * (after - before) / before;
 }
 } // namespace
 
@@ -73,64 +82,88 @@ int main(int argc, char** argv)
                 enginePage.runJavaScript(script, QWebEngineScript::ApplicationWorld, reply);
             });
         };
-        // What a scan asks, and the smallest thing there is to ask.
-        const QString value = QStringLiteral("document.forms[3].elements[7].value;");
-        const QString trivial = QStringLiteral("0;");
+        // Values a scan asks, each unlike the one before: field names and
+        // values of one form, in turn.
+        QStringList expressions;
+        for (int e = kSelectsPerForm; e < kFieldsPerForm; ++e)
+            for (const char* property : {"name;", "value;"})
+                expressions << QStringLiteral("document.forms[3].elements[%1].%2").arg(e).arg(QLatin1String(property));
         struct Case {
             const char* name;
-            std::function<void()> run;
+            std::function<void(const QString&)> run;
+            qsizetype next = 0;
             std::vector<double> us; // per round
         };
         std::vector<Case> cases = {
-            {"bare round trip, trivial script", [&] { bare(trivial); }, {}},
-            {"JS evaluation, trivial expression", [&] { window.JS(trivial); }, {}},
-            {"bare round trip, scan expression", [&] { bare(value); }, {}},
-            {"JS evaluation, scan expression", [&] { window.JS(value); }, {}},
+            {"bare round trip writing the title", [&](const QString& e) { bare(QStringLiteral("document.title=") + e); }, 0, {}},
+            {"JS evaluation", [&](const QString& e) { window.JS(e); }, 0, {}},
+        };
+        const auto runOnce = [&](Case& c) {
+            c.run(expressions[c.next]);
+            c.next = (c.next + 1) % expressions.size();
         };
         for (Case& c : cases) // warm up
             for (int i = 0; i < 200; ++i)
-                c.run();
-        // Interleaved in rounds, so that all see the same machine; the median
+                runOnce(c);
+        // Interleaved in rounds, so that both see the same machine; the median
         // round leaves out what a busy machine adds now and then.
         QElapsedTimer clock;
         for (int round = 0; round < kRounds; ++round)
             for (Case& c : cases) {
                 clock.start();
                 for (int i = 0; i < kPerRound; ++i)
-                    c.run();
+                    runOnce(c);
                 c.us.push_back(clock.nsecsElapsed() / 1e3 / kPerRound);
             }
-        const auto median = [](std::vector<double> us) {
-            std::sort(us.begin(), us.end());
-            return us[us.size() / 2];
+        const auto median = [](std::vector<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
         };
 
         int evaluations = 0;
         web.ObserveScripts([&evaluations](const QString&) { ++evaluations; });
-        clock.start();
-        window.Findforms();
-        const double scanMs = clock.nsecsElapsed() / 1e6;
+        std::vector<double> scansMs;
+        for (int i = 0; i < kScans; ++i) {
+            clock.start();
+            window.Findforms();
+            scansMs.push_back(clock.nsecsElapsed() / 1e6);
+        }
         web.ObserveScripts({});
+        evaluations /= kScans;
 
         std::printf("page: %d forms x %d fields, %d selects of %d options per form\n", kForms, kFieldsPerForm,
                     kSelectsPerForm, kOptionsPerSelect);
-        std::printf("median of %d rounds of %d, interleaved:\n", kRounds, kPerRound);
+        std::printf("values that change the title, median of %d rounds of %d, interleaved:\n", kRounds, kPerRound);
         for (const Case& c : cases)
             std::printf("  %-36s %7.1f us  (%6.0f per second)\n", c.name, median(c.us), 1e6 / median(c.us));
-        std::printf("ratio JS / bare round trip, trivial: %.3f; scan expression: %.3f  (target <= 1.1)\n",
-                    median(cases[1].us) / median(cases[0].us), median(cases[3].us) / median(cases[2].us));
-        std::printf("one Findforms: %.0f ms for %d evaluations (%.0f per second, %.1f us each), %zu forms\n", scanMs,
-                    evaluations, evaluations / (scanMs / 1e3), scanMs * 1e3 / evaluations, window.Forms().size());
+        std::printf("ratio JS / bare round trip: %.3f  (target <= 1.1)\n", median(cases[1].us) / median(cases[0].us));
+        const double scanMs = median(scansMs);
+        std::printf("one Findforms, median of %d: %.0f ms for %d evaluations (%.1f us each), %zu forms\n", kScans,
+                    scanMs, evaluations, scanMs * 1e3 / evaluations, window.Forms().size());
 
-        const long before = residentKiB();
+        const int rescans = QCoreApplication::arguments().value(1, QString::number(kRescans)).toInt();
+        // Read once the renderer has been idle long enough to collect its garbage.
+        const auto settle = [] {
+            QElapsedTimer idle;
+            idle.start();
+            while (idle.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        };
+        const QString renderer = QString::number(enginePage.renderProcessPid());
+        settle();
+        const long before = residentKiB(QStringLiteral("self"));
+        const long rendererBefore = residentKiB(renderer);
         clock.start();
-        for (int i = 0; i < kRescans; ++i)
+        for (int i = 0; i < rescans; ++i)
             window.Findforms();
         const double rescansS = clock.nsecsElapsed() / 1e9;
-        QCoreApplication::processEvents();
-        const long after = residentKiB();
-        std::printf("%d rescans in %.1f s; resident memory %ld KiB before, %ld KiB after: growth %.2f%%  (target < 5%%)\n",
-                    kRescans, rescansS, before, after, 100.0 * (after - before) / before);
+        settle();
+        const long after = residentKiB(QStringLiteral("self"));
+        const long rendererAfter = residentKiB(renderer);
+        std::printf("%d rescans in %.1f s; resident memory (target: growth < 5%%):\n", rescans, rescansS);
+        std::printf("  program   %ld KiB before, %ld KiB after: growth %.2f%%\n", before, after, growth(before, after));
+        std::printf("  renderer  %ld KiB before, %ld KiB after: growth %.2f%%\n", rendererBefore, rendererAfter,
+                    growth(rendererBefore, rendererAfter));
         return 0;
     });
 }

@@ -4,7 +4,6 @@
 // the tags of columns 0 and 1, a field row its field in column 0 and its form
 // in column 1.
 
-#include "inspect/Snippets.h"
 #include "support/ProgramTest.h"
 #include "support/TestSupport.h"
 #include "toolkit/Text.h"
@@ -144,11 +143,11 @@ private slots:
             {"Type", "select-one"},
         } + optionRows;
         QCOMPARE(details(w_->info()), expected);
-        // The form's tag on the row names the form; the scan's list says whether its name is unique.
-        const FieldSnippets snippets = SnippetsFor(*select, *form, w_->Forms());
-        QVERIFY(snippets.set.contains("\"WebView.SetFormSelectValue\""));
-        QCOMPARE(w_->codeSet()->Text(), snippets.set);
-        QCOMPARE(w_->codeGet()->Text(), snippets.get);
+        // The form's tag on the row names the form; the scan's list says
+        // whether its name is unique. No scan ran: the list is empty, and
+        // the form goes by its index.
+        QCOMPARE(w_->codeSet()->Text(), QString(R"(TWK( "WebView.SetFormSelectValue" ; $WebViewerRef; 3; "size"; $Value ))"));
+        QCOMPARE(w_->codeGet()->Text(), QString(R"(TWK( "WebView.GetFormSelectValue" ; $WebViewerRef; 3; "size" ))"));
     }
 
     void aFieldOfAnotherTypeEmptiesBothSnippets()
@@ -213,16 +212,23 @@ private slots:
         QFETCH(bool, formTag);
         QFETCH(QString, exception);
         const auto form = makeForm();
+        const auto sound = addField(*form, "q", "text");
         const auto field = addField(*form, "size", "select-one");
         field->Options = QStringList{"Small", "Large"};
         field->OptionValues = QStringList{"s"};
+        addFieldRow(*list_, sound, form);
         list_->AddRow(field->name);
-        list_->SetCellTag(0, 0, field);
+        list_->SetCellTag(1, 0, field);
         if (formTag)
-            list_->SetCellTag(0, 1, form);
-        const QString shown = MessageShownBy([this] { list_->SetListIndex(0); });
+            list_->SetCellTag(1, 1, form);
+        list_->SetListIndex(0);
+        const QString set = R"(TWK( "WebView.SetFormInputValue" ; $WebViewerRef; 3; "q"; $Value ))";
+        QCOMPARE(w_->codeSet()->Text(), set);
+        const QString shown = MessageShownBy([this] { list_->SetListIndex(1); });
         QVERIFY2(shown.contains(exception), qPrintable(shown));
-        QCOMPARE(w_->codeSet()->Text(), QString());
+        // The broken field wrote no snippet: the sound one's stays.
+        QCOMPARE(w_->codeSet()->Text(), set);
+        QCOMPARE(w_->codeGet()->Text(), QString(R"(TWK( "WebView.GetFormInputValue" ; $WebViewerRef; 3; "q" ))"));
     }
 };
 

@@ -1,5 +1,5 @@
-// The script bridge: a value read from the page arrives as the text the
-// page's title takes, on any page, however hostile.
+// The script bridge: a value read from the page arrives as the text that was
+// assigned to the page's title, exactly, on any page, however hostile.
 
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
@@ -9,12 +9,9 @@
 
 #include <QSignalSpy>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 
 namespace {
-constexpr int kLoadTimeoutMs = 20000;
-
 const char kFormPage[] = "<!DOCTYPE html><title>Form</title>"
                          "<form name=f><input name=i value=real></form>";
 } // namespace
@@ -27,18 +24,6 @@ private:
     LoopbackServer* server_ = nullptr;
 
     HTMLViewer& web() { return *window_->web(); }
-    // The title as the page's own scripts see it.
-    QString pageTitle()
-    {
-        QString title = QStringLiteral("<no answer>");
-        bool answered = false;
-        web().View()->page()->runJavaScript("document.title", QWebEngineScript::MainWorld, [&](const QVariant& v) {
-            title = v.toString();
-            answered = true;
-        });
-        (void)QTest::qWaitFor([&answered] { return answered; }, kLoadTimeoutMs);
-        return title;
-    }
 
 private slots:
     void initTestCase()
@@ -76,8 +61,9 @@ private slots:
         QTest::newRow("boolean") << "1 < 2" << "true";
         QTest::newRow("undefined") << "document.forms[0].nothingHere" << "undefined";
         QTest::newRow("null") << "null" << "null";
-        // The title keeps one line: the engine folds every run of blanks.
-        QTest::newRow("quotes and line breaks") << "'say \"hi\"\\n\\tit\\'s' +\n'!'" << "say \"hi\" it's!";
+        QTest::newRow("an object") << "document.forms" << "[object HTMLCollection]";
+        QTest::newRow("quotes and line breaks") << "'say \"hi\"\\n\\tit\\'s' +\n'!'" << "say \"hi\"\n\tit's!";
+        QTest::newRow("blanks around and between") << "'  two  spaces  '" << "  two  spaces  ";
         QTest::newRow("markup") << "'<b>bold</b> &amp; co'" << "<b>bold</b> &amp; co";
         // Pasted as written: only the first statement is assigned.
         QTest::newRow("two statements") << "1;\n'second line';" << "1";
@@ -94,10 +80,12 @@ private slots:
         web().ObserveScripts({});
         QCOMPARE(answer, value);
         QCOMPARE(sent, QStringList({"document.title=" + expression}));
-        QCOMPARE(pageTitle(), value);
+        // The title keeps one line: the engine's getter folds every run of blanks.
+        QCOMPARE(PageTitle(web()), value.simplified());
     }
 
-    // However the page keeps its title, it ends up holding the value, in one title element.
+    // However the page keeps its title, it ends up holding the value, in one
+    // title element, which the empty text leaves without a node.
     void titleWrittenWhereverThePageKeepsIt_data()
     {
         QTest::addColumn<QByteArray>("page");
@@ -117,10 +105,13 @@ private slots:
         server_->Serve(path, page);
         QVERIFY(LoadAndWait(web(), server_->Url(path).toString()));
         for (const QString& value : {QStringLiteral("first  value"), QStringLiteral("second"), QString()}) {
-            QCOMPARE(window_->JS("'" + value + "'"), value.simplified());
-            QCOMPARE(pageTitle(), value.simplified());
+            QCOMPARE(window_->JS("'" + value + "'"), value);
+            QCOMPARE(PageTitle(web()), value.simplified());
         }
-        QCOMPARE(window_->JS("document.querySelectorAll('head title, body > title').length"), QString("1"));
+        QCOMPARE(web().EvaluateScript("Array.from(document.querySelectorAll('head title, body > title'),"
+                                      " function (t) { return t.childNodes.length; }).join()")
+                     ->toString(),
+                 QString("0"));
     }
 
     void failedRunGivesEmptyTextAndLeavesTheTitle()
@@ -128,9 +119,10 @@ private slots:
         QVERIFY(LoadAndWait(web(), FixtureUrl("forms.html")));
         QCOMPARE(window_->JS("'first'"), QString("first"));
         QCOMPARE(window_->JS("'second'"), QString("second"));
-        for (const char* failing : {"nothing.here", "throw 'up'", "1 +"}) {
+        // The engine's title setter refuses a symbol.
+        for (const char* failing : {"nothing.here", "throw 'up'", "1 +", "Symbol('s')"}) {
             QCOMPARE(window_->JS(failing), QString());
-            QCOMPARE(pageTitle(), QString("second"));
+            QCOMPARE(PageTitle(web()), QString("second"));
         }
     }
 

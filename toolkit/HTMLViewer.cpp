@@ -1,6 +1,7 @@
 #include "toolkit/HTMLViewer.h"
 
 #include "toolkit/AddressScreening.h"
+#include "toolkit/HTMLViewerExtension.h"
 #include "toolkit/HTMLViewerPage.h"
 #include "toolkit/MenuItem.h"
 
@@ -39,27 +40,6 @@ QString JavaScriptStringLiteral(const QString& text)
     return out;
 }
 
-// Installed in our world in every document: assigning document.title there
-// writes the title element's one text node in place instead of replacing it.
-// Same title, same text conversion and getter, but the page's element
-// collections stay cached: replacing the node would make the engine walk the
-// document again for the next document.forms[i], on every read of a scan.
-const char kTitleWriter[] = R"JS((function () {
-  var native = Object.getOwnPropertyDescriptor(Document.prototype, 'title');
-  Object.defineProperty(document, 'title', {
-    configurable: true,
-    get: native.get,
-    set: function (value) {
-      var title = document.querySelector('title');
-      var text = title instanceof HTMLTitleElement ? title.firstChild : null;
-      if (typeof value !== 'symbol' && text && text.nodeType === Node.TEXT_NODE && !text.nextSibling)
-        text.data = String(value);
-      else
-        native.set.call(this, value);
-    }
-  });
-})())JS";
-
 // The engine's Delete command with a bare caret erases the character before
 // it; Clear only ever erases a selection.
 const char kDeleteSelection[] = R"JS((function () {
@@ -75,12 +55,13 @@ HTMLViewer::HTMLViewer()
     // A profile made without a storage name is off the record: nothing of a
     // page survives the viewer.
     profile_ = new QWebEngineProfile(view);
-    QWebEngineScript titleWriter;
-    titleWriter.setSourceCode(QString::fromUtf8(kTitleWriter));
-    titleWriter.setWorldId(QWebEngineScript::ApplicationWorld);
-    titleWriter.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    titleWriter.setRunsOnSubFrames(false);
-    profile_->scripts()->insert(titleWriter);
+    // Our script world's part of the bridge, there before the page's scripts.
+    QWebEngineScript bridge;
+    bridge.setSourceCode(BridgeWorldScript());
+    bridge.setWorldId(QWebEngineScript::ApplicationWorld);
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setRunsOnSubFrames(false);
+    profile_->scripts()->insert(bridge);
     // The engine adds its GL widget only once the page has started, after
     // the window first shows, and the window's native window would then be
     // made again for GL: the window flickers. A hidden GL widget of our own,
@@ -239,17 +220,11 @@ std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
     });
 }
 
-std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
+std::optional<QVariant> HTMLViewer::Evaluate(QLatin1String runner, const QString& script)
 {
-    // The script goes in as a string literal and runs by indirect eval in the
-    // world's global scope; the pair tells a value (even undefined) from an
-    // exception.
-    const QString code = QStringLiteral("(function (source) {\n"
-                                        "  try { return [true, (0, eval)(source)]; }\n"
-                                        "  catch (e) { return [false]; }\n"
-                                        "})(")
-        + JavaScriptStringLiteral(script) + QStringLiteral(")");
-    const std::optional<QVariant> answer = RunScript(code);
+    // The script goes in as a string literal, handed to `runner`, which
+    // answers [true, value] (even undefined) or [false] for an exception.
+    const std::optional<QVariant> answer = RunScript(runner + u'(' + JavaScriptStringLiteral(script) + u')');
     if (!answer || answer->typeId() != QMetaType::QVariantList)
         return std::nullopt;
     const QVariantList pair = answer->toList();
@@ -258,19 +233,36 @@ std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
     return pair.value(1);
 }
 
+std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
+{
+    // Indirect eval: the script runs as a whole, in the world's global scope.
+    return Evaluate(QLatin1String("(function (source) {\n"
+                                  "  try { return [true, (0, eval)(source)]; }\n"
+                                  "  catch (e) { return [false]; }\n"
+                                  "})"),
+                    script);
+}
+
 bool HTMLViewer::RunScriptReadingTitle(const QString& script)
 {
     if (scriptObserver_)
         scriptObserver_(script);
-    // The script runs by an eval of its own, so the title is read after it
-    // has had its effect. The title is always a string: no string back
-    // means the script threw.
-    const std::optional<QVariant> title
-        = RunScript(QStringLiteral("(0, eval)(%1);\ndocument.title").arg(JavaScriptStringLiteral(script)));
+    std::optional<QVariant> title = Evaluate(QLatin1String(kBridgeRun), script);
+    if (!title && InstallBridge())
+        title = Evaluate(QLatin1String(kBridgeRun), script);
     if (!title || title->typeId() != QMetaType::QString)
         return false;
     title_ = title->toString();
     return true;
+}
+
+bool HTMLViewer::InstallBridge()
+{
+    // The engine installs the bridge in every new document, but not in those
+    // of a renderer that replaced an ended one.
+    const std::optional<QVariant> installed = RunScript(QStringLiteral("typeof %1 === 'function' ? false : (%2, true)")
+                                                            .arg(QLatin1String(kBridgeRun), BridgeWorldScript()));
+    return installed && installed->typeId() == QMetaType::Bool && installed->toBool();
 }
 
 QString HTMLViewer::DocumentTitle() const

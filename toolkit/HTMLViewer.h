@@ -55,12 +55,12 @@ public:
     // page follows the rules of PageWait, and while one runs the view's
     // events are held back and raised afterwards, in order.
     std::optional<QVariant> EvaluateScript(const QString& script);
-    // Runs `script` as EvaluateScript does and reads the document's title in
-    // the same round trip, keeping it for DocumentTitle(); false when the
-    // script did not run.
+    // Runs `script` as EvaluateScript does, through the bridge, and takes the
+    // text that it wrote to the document's title in the same round trip,
+    // keeping it for DocumentTitle(); false when the script did not run.
     bool RunScriptReadingTitle(const QString& script);
-    // The title as the last run read it on this document; the engine's own
-    // before any.
+    // That text as the last run on this document took it; the engine's own
+    // title before any.
     QString DocumentTitle() const;
     // The document's HTML text, empty without an answer.
     QString DocumentHTML();
@@ -119,6 +119,11 @@ private:
     std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
     // Runs `code` as given in the application world.
     std::optional<QVariant> RunScript(const QString& code);
+    // Hands `script` to `runner`, a function of the application world, and
+    // waits for its value.
+    std::optional<QVariant> Evaluate(QLatin1String runner, const QString& script);
+    // Installs the bridge in the document when it lacks it; true when it did.
+    bool InstallBridge();
     void ScheduleDelivery();
     void Deliver();
     // Runs one of the engine's web actions on the document; false without one.
@@ -134,7 +139,7 @@ private:
     int renderer_ = 0;
     // The last non-empty agent applied, as given.
     QString applied_;
-    // The title the last script run read on this document.
+    // The title text the last script run took on this document.
     std::optional<QString> title_;
     std::function<void(const QString&)> scriptObserver_;
     // Gone with the view: a wait that outlives it touches nothing of it.

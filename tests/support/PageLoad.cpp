@@ -3,8 +3,10 @@
 #include "toolkit/HTMLViewer.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 QString FixtureUrl(const QString& name)
@@ -25,6 +27,19 @@ std::unique_ptr<HTMLViewer> ShownViewer()
     viewer->Widget()->resize(640, 400);
     viewer->Widget()->show();
     return viewer;
+}
+
+QString PageTitle(HTMLViewer& view)
+{
+    QString title = QStringLiteral("<no answer>");
+    bool answered = false;
+    view.View()->page()->runJavaScript(QStringLiteral("document.title"), QWebEngineScript::MainWorld,
+                                       [&](const QVariant& value) {
+                                           title = value.toString();
+                                           answered = true;
+                                       });
+    (void)QTest::qWaitFor([&answered] { return answered; }, 20000);
+    return title;
 }
 
 QString AnswerText(const std::optional<QVariant>& answer)

@@ -17,5 +17,7 @@ bool LoadAndWait(HTMLViewer& view, const QString& url, int timeoutMs = 20000);
 
 // A web view of its own, shown in a window of 640 x 400.
 std::unique_ptr<HTMLViewer> ShownViewer();
+// The document's title as the page's own scripts see it, or "<no answer>".
+QString PageTitle(HTMLViewer& view);
 // A script's answer as text, or "<nothing>" when there was none.
 QString AnswerText(const std::optional<QVariant>& answer);

@@ -220,11 +220,15 @@ std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
     });
 }
 
-std::optional<QVariant> HTMLViewer::Evaluate(QLatin1String runner, const QString& script)
+std::optional<QVariant> HTMLViewer::CallRunner(QLatin1String runner, const QString& script)
 {
     // The script goes in as a string literal, handed to `runner`, which
     // answers [true, value] (even undefined) or [false] for an exception.
-    const std::optional<QVariant> answer = RunScript(runner + u'(' + JavaScriptStringLiteral(script) + u')');
+    return RunScript(runner + u'(' + JavaScriptStringLiteral(script) + u')');
+}
+
+std::optional<QVariant> HTMLViewer::RunnerValue(const std::optional<QVariant>& answer)
+{
     if (!answer || answer->typeId() != QMetaType::QVariantList)
         return std::nullopt;
     const QVariantList pair = answer->toList();
@@ -236,20 +240,23 @@ std::optional<QVariant> HTMLViewer::Evaluate(QLatin1String runner, const QString
 std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
 {
     // Indirect eval: the script runs as a whole, in the world's global scope.
-    return Evaluate(QLatin1String("(function (source) {\n"
-                                  "  try { return [true, (0, eval)(source)]; }\n"
-                                  "  catch (e) { return [false]; }\n"
-                                  "})"),
-                    script);
+    return RunnerValue(CallRunner(QLatin1String("(function (source) {\n"
+                                                "  try { return [true, (0, eval)(source)]; }\n"
+                                                "  catch (e) { return [false]; }\n"
+                                                "})"),
+                                  script));
 }
 
 bool HTMLViewer::RunScriptReadingTitle(const QString& script)
 {
     if (scriptObserver_)
         scriptObserver_(script);
-    std::optional<QVariant> title = Evaluate(QLatin1String(kBridgeRun), script);
-    if (!title && InstallBridge())
-        title = Evaluate(QLatin1String(kBridgeRun), script);
+    std::optional<QVariant> answer = CallRunner(QLatin1String(kBridgeRun), script);
+    // An answer that is no pair comes from a call that found no runner: the
+    // script itself never ran.
+    if (answer && answer->typeId() != QMetaType::QVariantList && InstallBridge())
+        answer = CallRunner(QLatin1String(kBridgeRun), script);
+    const std::optional<QVariant> title = RunnerValue(answer);
     if (!title || title->typeId() != QMetaType::QString)
         return false;
     title_ = title->toString();

@@ -120,8 +120,11 @@ private:
     // Runs `code` as given in the application world.
     std::optional<QVariant> RunScript(const QString& code);
     // Hands `script` to `runner`, a function of the application world, and
-    // waits for its value.
-    std::optional<QVariant> Evaluate(QLatin1String runner, const QString& script);
+    // waits for its answer.
+    std::optional<QVariant> CallRunner(QLatin1String runner, const QString& script);
+    // The value in a runner's answer; nothing when the script threw, or
+    // when no answer came.
+    static std::optional<QVariant> RunnerValue(const std::optional<QVariant>& answer);
     // Installs the bridge in the document when it lacks it; true when it did.
     bool InstallBridge();
     void ScheduleDelivery();

@@ -154,8 +154,13 @@ int main(int argc, char** argv)
         const long before = residentKiB(QStringLiteral("self"));
         const long rendererBefore = residentKiB(renderer);
         clock.start();
-        for (int i = 0; i < rescans; ++i)
+        for (int i = 1; i <= rescans; ++i) {
             window.Findforms();
+            // The path as well as the end: growth that levels off is a cache
+            // filling, growth that keeps on is a leak.
+            if (i % 25 == 0)
+                std::printf("  after %3d rescans: renderer %ld KiB\n", i, residentKiB(renderer));
+        }
         const double rescansS = clock.nsecsElapsed() / 1e9;
         settle();
         const long after = residentKiB(QStringLiteral("self"));

@@ -627,14 +627,15 @@ private slots:
 
         // Known to hang now: the next script fails and the menu opens, both
         // without waiting (a wait would run the timer's zero-time shot).
-        bool spun = false;
-        QTimer::singleShot(0, this, [&spun] { spun = true; });
+        // Shared: the shot still fires after this test has returned.
+        const auto spun = std::make_shared<bool>(false);
+        QTimer::singleShot(0, this, [spun] { *spun = true; });
         QVERIFY(!viewer->EvaluateScript("2 + 2"));
         auto bar = editMenuBar();
         bar->FindItem("EditCut")->SetEnabled(true);
         bar->FindItem("EditSelectAll")->SetEnabled(false);
         viewer->EnableMenuItems(*bar);
-        QVERIFY(!spun);
+        QVERIFY(!*spun);
         QVERIFY(!bar->FindItem("EditCut")->Enabled()); // nothing selected
         QVERIFY(bar->FindItem("EditSelectAll")->Enabled());
     }

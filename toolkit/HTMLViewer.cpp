@@ -1,7 +1,7 @@
 #include "toolkit/HTMLViewer.h"
 
 #include "toolkit/AddressScreening.h"
-#include "toolkit/HTMLViewerExtension.h"
+#include "toolkit/BridgeWorldScript.h"
 #include "toolkit/HTMLViewerPage.h"
 #include "toolkit/MenuItem.h"
 

@@ -1,0 +1,137 @@
+#include "toolkit/BridgeWorldScript.h"
+
+namespace {
+// Runs in the viewer's own script world, at the creation of every document,
+// before the page's scripts. Three things, seen by that world alone:
+//
+// The title writer. Assigning document.title converts the value once, as the
+// engine's setter converts it, and keeps that text for the run before it
+// writes: the page's mutation listeners run inside the write and may change
+// the title, never what the run gives back. Nor can a page without a head, or
+// an XML page, where the title has nowhere to go. In an HTML document whose
+// title element holds one text node, the writer changes that node in place:
+// the getter reads the same text, but the page's element collections stay
+// cached, where replacing the node would make the engine walk the document
+// again for the next document.forms[i], on every read of a scan. Everywhere
+// else (an SVG document reads its root's own title) and for the empty text
+// (which leaves no text node behind) the engine's setter writes.
+//
+// The views. A form's named fields hide its own properties in every world: a
+// field named "name" answers form.name. While a run goes on, document.forms
+// is a view of the page's collection whose items are views of its forms: in
+// each, every property that the prototypes define comes from their own
+// getters, and only other names reach the fields. Views are plain objects
+// made once per collection and form and then kept: a proxy would cost each
+// fresh script several times what its read does. The scans' expressions
+// stay as they are; only what they walk through differs. (The page's named
+// elements, a form named "forms" say, are no properties of the document in
+// this world.)
+//
+// The run function (kBridgeRun), which evaluates a script as a whole in the
+// global scope and answers as the viewer's script runs do: [true, the text
+// the script last wrote to the title (the title itself when it wrote none)],
+// or [false] when it threw.
+const char kBridgeWorldScript[] = R"JS((function () {
+  'use strict';
+  var own = Object.getOwnPropertyDescriptor;
+  var nativeTitle = own(Document.prototype, 'title');
+  var htmlNamespace = 'http://www.w3.org/1999/xhtml';
+  var running = false;
+  var written = null;
+
+  // Every property of `prototype` and its own prototypes, for a view whose
+  // prototype is the object seen: read through the prototypes' own getters
+  // (methods bound to the object), written through their setters.
+  function listed(prototype) {
+    var properties = Object.create(null);
+    for (var p = prototype; p; p = Object.getPrototypeOf(p)) {
+      Object.getOwnPropertyNames(p).forEach(function (name) {
+        if (name === '__proto__' || properties[name])
+          return;
+        var d = own(p, name);
+        properties[name] = {
+          configurable: true,
+          get: d.get ? function () { return d.get.call(Object.getPrototypeOf(this)); } : function () {
+            var value = d.value;
+            return typeof value === 'function' ? value.bind(Object.getPrototypeOf(this)) : value;
+          },
+          set: d.set && function (value) { d.set.call(Object.getPrototypeOf(this), value); }
+        };
+      });
+    }
+    return properties;
+  }
+  var formProperties = listed(HTMLFormElement.prototype);
+  var formViews = new WeakMap();
+  function formView(form) {
+    var view = formViews.get(form);
+    if (!view) {
+      view = Object.defineProperties(Object.create(form), formProperties);
+      formViews.set(form, view);
+    }
+    return view;
+  }
+  // The page's form collection, whose items are views too.
+  var formsView = null;
+  var indexed = 0;
+  function viewOfForms(forms) {
+    if (!formsView)
+      formsView = Object.defineProperties(Object.create(forms), listed(HTMLCollection.prototype));
+    for (; indexed < forms.length; ++indexed)
+      Object.defineProperty(formsView, indexed, { get: itemView(forms, indexed) });
+    return formsView;
+  }
+  function itemView(forms, index) {
+    return function () {
+      var form = forms[index];
+      return form ? formView(form) : form;
+    };
+  }
+  var allForms = own(Document.prototype, 'forms').get;
+  Object.defineProperty(document, 'forms', {
+    configurable: true,
+    get: function () {
+      var forms = allForms.call(this);
+      return running ? viewOfForms(forms) : forms;
+    }
+  });
+
+  Object.defineProperty(document, 'title', {
+    configurable: true,
+    get: nativeTitle.get,
+    set: function (value) {
+      if (typeof value === 'symbol')
+        throw new TypeError('A symbol cannot be a title');
+      var text = String(value);
+      written = text;
+      var title = this.querySelector('title');
+      var node = title instanceof HTMLTitleElement && this.documentElement.namespaceURI === htmlNamespace
+        ? title.firstChild : null;
+      if (text !== '' && node && node.nodeType === Node.TEXT_NODE && !node.nextSibling)
+        node.data = text;
+      else
+        nativeTitle.set.call(this, text);
+    }
+  });
+
+  Object.defineProperty(window, '%1', {
+    value: function (source) {
+      running = true;
+      written = null;
+      try {
+        (0, eval)(source);
+        return [true, written !== null ? written : nativeTitle.get.call(document)];
+      } catch (e) {
+        return [false];
+      } finally {
+        running = false;
+      }
+    }
+  });
+})())JS";
+} // namespace
+
+QString BridgeWorldScript()
+{
+    return QString::fromUtf8(kBridgeWorldScript).arg(QLatin1String(kBridgeRun));
+}

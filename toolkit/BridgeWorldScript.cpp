@@ -1,8 +1,16 @@
 #include "toolkit/BridgeWorldScript.h"
 
+#include <QVariantList>
+
 namespace {
 // Runs in the viewer's own script world, at the creation of every document,
-// before the page's scripts. Three things, seen by that world alone:
+// before the page's scripts (or later, when the viewer finds it missing; it
+// then takes the first place and never a second). Seen by that world alone:
+//
+// The document's token, made once, at random: every answer carries it, so
+// that a scan can tell the answers of one document from those of the next.
+// A document that went never comes back, and its successor, even at the
+// same address, has a token of its own.
 //
 // The title writer. Assigning document.title converts the value once, as the
 // engine's setter converts it, and keeps that text for the run before it
@@ -28,11 +36,19 @@ namespace {
 // this world.)
 //
 // The run function (kBridgeRun), which evaluates a script as a whole in the
-// global scope and answers as the viewer's script runs do: [true, the text
-// the script last wrote to the title (the title itself when it wrote none)],
-// or [false] when it threw.
+// global scope and answers [true, the text the script last wrote to the title
+// (the title itself when it wrote none), the token], or [false, the token]
+// when it threw. And the state function (kBridgeState), which answers [the
+// token, whether the parser has finished the document, whether a navigation
+// has begun away from it]: the viewer sets kBridgeLeft on the document on
+// show whenever a main-frame navigation begins.
 const char kBridgeWorldScript[] = R"JS((function () {
   'use strict';
+  if (typeof window.%1 === 'function')
+    return;
+  var random = new Uint32Array(2);
+  crypto.getRandomValues(random);
+  var token = random[0].toString(36) + '.' + random[1].toString(36);
   var own = Object.getOwnPropertyDescriptor;
   var nativeTitle = own(Document.prototype, 'title');
   var htmlNamespace = 'http://www.w3.org/1999/xhtml';
@@ -71,6 +87,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
     }
     return view;
   }
+
   // The page's form collection, whose items are views too.
   var formsView = null;
   var indexed = 0;
@@ -120,12 +137,18 @@ const char kBridgeWorldScript[] = R"JS((function () {
       written = null;
       try {
         (0, eval)(source);
-        return [true, written !== null ? written : nativeTitle.get.call(document)];
+        return [true, written !== null ? written : nativeTitle.get.call(document), token];
       } catch (e) {
-        return [false];
+        return [false, token];
       } finally {
         running = false;
       }
+    }
+  });
+
+  Object.defineProperty(window, '%2', {
+    value: function () {
+      return [token, document.readyState !== 'loading', window.%3 === true];
     }
   });
 })())JS";
@@ -133,5 +156,36 @@ const char kBridgeWorldScript[] = R"JS((function () {
 
 QString BridgeWorldScript()
 {
-    return QString::fromUtf8(kBridgeWorldScript).arg(QLatin1String(kBridgeRun));
+    return QString::fromUtf8(kBridgeWorldScript)
+        .arg(QLatin1String(kBridgeRun), QLatin1String(kBridgeState), QLatin1String(kBridgeLeft));
+}
+
+std::optional<BridgeRun> ReadBridgeRun(const QVariant& answer)
+{
+    if (answer.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList list = answer.toList();
+    if (list.value(0).typeId() != QMetaType::Bool)
+        return std::nullopt;
+    BridgeRun run;
+    run.ran = list[0].toBool();
+    if (run.ran) {
+        if (list.size() != 3 || list[1].typeId() != QMetaType::QString)
+            return std::nullopt;
+        run.title = list[1].toString();
+    } else if (list.size() != 2) {
+        return std::nullopt;
+    }
+    run.document = list.last().toString();
+    return run;
+}
+
+std::optional<DocumentState> ReadDocumentState(const QVariant& answer)
+{
+    if (answer.typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    const QVariantList list = answer.toList();
+    if (list.size() != 3 || list[0].typeId() != QMetaType::QString)
+        return std::nullopt;
+    return DocumentState{list[0].toString(), list[1].toBool(), list[2].toBool()};
 }

@@ -1,9 +1,11 @@
 #pragma once
-// One reading of the page in a viewer, value after value. While it runs the
-// window shows the busy cursor and takes no input: what the user does is
-// held and handed on when the scan is over, except Escape and a request to
-// close the window, which end the scan at once. So does a page that stops
-// answering, whose renderer ends, that navigates away, or that keeps the
+// One reading of the page in a viewer, value after value, all of one
+// document: begun while a new page is on its way or still arriving, it waits
+// for that page first. While it runs the window shows the busy cursor and
+// takes no input: what the user does is held and handed on when the scan is
+// over, except Escape and a request to close the window, which end the scan
+// at once. So does a page that stops answering, whose renderer ends, that
+// another document replaces, or that keeps the
 // scan waiting past its budget. Once ended, every value not yet read fails
 // at once, and CutShort() tells the reader to keep only what came before.
 
@@ -12,6 +14,7 @@
 #include "toolkit/WindowFrame.h"
 
 #include <QMetaObject>
+#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -24,7 +27,8 @@ public:
     enum class Ending {
         None,
         Unanswered, // the page stopped answering, or kept the scan waiting past its budget
-        Gone,       // its renderer ended, or it navigated away
+        Gone,       // its renderer ended, or another document took its place
+        Unfinished, // the page had not come, or not been parsed, when the budget ran out
         Stopped,    // the user pressed Escape
         Closed,     // the window is closing
     };
@@ -34,6 +38,10 @@ public:
     static constexpr std::chrono::milliseconds kPromptAnswer{100};
     // How long the answers of one scan may keep it waiting beyond prompt ones.
     static constexpr std::chrono::milliseconds kBudget{10000};
+    // How often a scan that waits for its document looks again.
+    static constexpr std::chrono::milliseconds kDocumentPoll{50};
+    // How often it looks whether the engine has reported a load just asked for.
+    static constexpr std::chrono::milliseconds kReportPoll{5};
 
     explicit PageScan(HTMLViewer& view);
     // Hands the held input on, unless the window is closing.
@@ -42,17 +50,37 @@ public:
     PageScan& operator=(const PageScan&) = delete;
 
     bool CutShort() const { return ending_ != Ending::None; }
-    Ending Ended() const { return ending_; }
+    // Why what the scan read is incomplete: how it ended, or Unfinished when
+    // it read what there was of a document still being parsed once the
+    // budget was spent; None when it read the page whole.
+    Ending Ended() const;
 
 private:
     friend class HTMLViewer;
     // Before each ask: false once the scan has ended, and it ends here when
-    // the document it reads went away or the budget is spent.
+    // the budget is spent.
     bool MayAsk();
-    // After an ask that ended as `outcome` after `waited`, on the document
-    // the scan reads or not: false when the answer is none to keep, and the
-    // scan then ends.
-    bool Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited, bool sameDocument);
+    // After an ask that ended as `outcome` after `waited`: false when the
+    // answer is none to keep, and the scan then ends.
+    bool Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited);
+    // Before the scan's first read: while a navigation is on its way, or its
+    // document is being parsed, waits for that document (the budget, Escape
+    // and close apply) and takes it for the one the scan reads. False once
+    // the scan has ended.
+    bool AwaitDocument();
+    // One look at the document on show while a navigation is under way:
+    // true once the scan has taken its document, or has ended.
+    bool LookForDocument();
+    // Lets `time` pass as a wait does; how long it lasted.
+    std::chrono::milliseconds Pause(std::chrono::milliseconds time);
+    // After an answer of the document whose token is `document`, that ran or
+    // threw: false when it is none to keep. The first answer's document is
+    // the one the scan reads; another ends the scan as Gone.
+    bool FromItsDocument(const QString& document, bool ran);
+    // The scan knows the document it reads.
+    bool Reading() const { return !document_.isEmpty(); }
+    // It reads a document whose parser had not finished.
+    bool Unfinished() const { return unfinished_; }
     // Ends the scan (a close outranks any other reason) and the wait running.
     void End(Ending why);
 
@@ -63,7 +91,12 @@ private:
     CloseHold close_;
     InputHold input_;
     QMetaObject::Connection closeRequest_;
-    const quint64 document_;
+    // The token of the document read, empty until known.
+    QString document_;
+    bool awaited_ = false;
+    // The wait for the document runs: it spends the budget its own way.
+    bool awaiting_ = false;
+    bool unfinished_ = false;
     std::chrono::milliseconds slow_{0};
     Ending ending_ = Ending::None;
 };

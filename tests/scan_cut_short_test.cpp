@@ -20,6 +20,16 @@
 namespace {
 const QString kIncomplete = QStringLiteral(" The list is incomplete: it shows only what was read.");
 
+// Runs `script` once the page's title has changed `times` times: every read
+// of a scan changes it.
+QByteArray atTitleChange(int times, const QByteArray& script)
+{
+    return "<script>var changes = 0;"
+           "new MutationObserver(function () { if (++changes === "
+        + QByteArray::number(times) + ") {" + script
+        + "} }).observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
+          "</script>";
+}
 } // namespace
 
 class ScanCutShortTest : public ProgramTest {
@@ -51,6 +61,11 @@ private slots:
                                       "  var t = Date.now(); while (Date.now() - t < 200) {}"
                                       "}).observe(document.querySelector('title'),"
                                       " {characterData: true, childList: true, subtree: true});</script>");
+        // Re-rendered while it is read: at the 40th read, in its fourth
+        // field, half its fields go.
+        server_->Serve("/drops", FormPage("f", 30)
+                                     + atTitleChange(40, "var f = document.forms[0];"
+                                                         "while (f.elements.length > 15) f.elements[15].remove();"));
         LoopbackServer::Response arriving;
         arriving.body = FormPageHead("a") + FormFields("a", 0, 300);
         arriving.rest = FormFields("a", 300, 600) + FormPageTail();
@@ -75,6 +90,7 @@ private slots:
         const QString stopped = QStringLiteral("Reading the page was stopped.");
         const QString slow = QStringLiteral("The page stopped answering.");
         const QString gone = QStringLiteral("The page went away while it was being read.");
+        const QString changed = QStringLiteral("The page changed while it was being read.");
         const QString unfinished = QStringLiteral("The page had not finished loading.");
         // Read whole, its 187 values would take over half a minute.
         QTest::newRow("every answer late") << "/slow" << "a budget of 3 s" << qint64(1) << 1 << 19 << "f" << slow + kIncomplete;
@@ -82,6 +98,7 @@ private slots:
                                             << gone + kIncomplete;
         QTest::newRow("the renderer ends in the HTML read")
             << "/next" << "its renderer ends" << qint64(4) << 0 << 0 << "" << gone + " Its HTML text could not be read.";
+        QTest::newRow("fields dropped") << "/drops" << "" << qint64(1) << 15 << 15 << "f" << changed + kIncomplete;
         QTest::newRow("still arriving past the budget")
             << "/form" << "load /arriving, a budget of 1 s" << qint64(1) << 300 << 300 << "a" << unfinished + kIncomplete;
         QTest::newRow("still arriving past the budget, in the HTML read")

@@ -149,5 +149,11 @@ bool PageScan::FromItsDocument(const QString& document, bool ran)
         End(Ending::Gone);
         return false;
     }
-    return ran;
+    if (!ran) {
+        if (kept_)
+            End(Ending::Changed);
+        return false;
+    }
+    kept_ = true;
+    return true;
 }

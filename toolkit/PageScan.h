@@ -5,7 +5,7 @@
 // takes no input: what the user does is held and handed on when the scan is
 // over, except Escape and a request to close the window, which end the scan
 // at once. So does a page that stops answering, whose renderer ends, that
-// another document replaces, or that keeps the
+// another document replaces, that changes under the scan, or that keeps the
 // scan waiting past its budget. Once ended, every value not yet read fails
 // at once, and CutShort() tells the reader to keep only what came before.
 
@@ -28,6 +28,7 @@ public:
         None,
         Unanswered, // the page stopped answering, or kept the scan waiting past its budget
         Gone,       // its renderer ended, or another document took its place
+        Changed,    // a read threw: the page changed under the scan
         Unfinished, // the page had not come, or not been parsed, when the budget ran out
         Stopped,    // the user pressed Escape
         Closed,     // the window is closing
@@ -75,7 +76,9 @@ private:
     std::chrono::milliseconds Pause(std::chrono::milliseconds time);
     // After an answer of the document whose token is `document`, that ran or
     // threw: false when it is none to keep. The first answer's document is
-    // the one the scan reads; another ends the scan as Gone.
+    // the one the scan reads; another ends the scan as Gone. A throw after an
+    // answer kept ends it as Changed; before one, the page cannot be
+    // scripted, which is no news.
     bool FromItsDocument(const QString& document, bool ran);
     // The scan knows the document it reads.
     bool Reading() const { return !document_.isEmpty(); }
@@ -93,6 +96,8 @@ private:
     QMetaObject::Connection closeRequest_;
     // The token of the document read, empty until known.
     QString document_;
+    // An answer of it was kept.
+    bool kept_ = false;
     bool awaited_ = false;
     // The wait for the document runs: it spends the budget its own way.
     bool awaiting_ = false;

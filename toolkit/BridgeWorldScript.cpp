@@ -35,6 +35,18 @@ namespace {
 // elements, a form named "forms" say, are no properties of the document in
 // this world.)
 //
+// Custom form controls. A form-associated custom element is an element of
+// the page's own class, which this world never sees: here it is a plain
+// HTMLElement, without name, type, value or the logical properties. For such
+// an element alone these read what its attributes say, as the form submits
+// it under its name attribute: name and value from theirs ("" without);
+// type from its type attribute, or else its tag name, which such a control's
+// class gives as its type by custom; checked, defaultChecked, disabled and
+// readOnly from the presence of checked, disabled and readonly; defaultValue
+// from value. Built-in elements have these on prototypes of their own, which
+// come first, and read as the engine reads them; where they lack one (a
+// fieldset's value), they still read undefined.
+//
 // The run function (kBridgeRun), which evaluates a script as a whole in the
 // global scope and answers [true, the text the script last wrote to the title
 // (the title itself when it wrote none), the token], or [false, the token]
@@ -87,7 +99,6 @@ const char kBridgeWorldScript[] = R"JS((function () {
     }
     return view;
   }
-
   // The page's form collection, whose items are views too.
   var formsView = null;
   var indexed = 0;
@@ -111,6 +122,37 @@ const char kBridgeWorldScript[] = R"JS((function () {
       var forms = allForms.call(this);
       return running ? viewOfForms(forms) : forms;
     }
+  });
+
+  // Custom form controls read their attributes; only after formProperties,
+  // which must not take these for the form's own.
+  var plain = HTMLElement.prototype;
+  function fromAttributes(read) {
+    return {
+      configurable: true,
+      get: function () { return Object.getPrototypeOf(this) === plain ? read(this) : undefined; }
+    };
+  }
+  function attribute(name) {
+    return fromAttributes(function (element) {
+      var value = element.getAttribute(name);
+      return value === null ? '' : value;
+    });
+  }
+  function present(name) {
+    return fromAttributes(function (element) { return element.hasAttribute(name); });
+  }
+  Object.defineProperties(plain, {
+    name: attribute('name'),
+    type: fromAttributes(function (element) {
+      return element.hasAttribute('type') ? element.getAttribute('type') : element.localName;
+    }),
+    value: attribute('value'),
+    defaultValue: attribute('value'),
+    checked: present('checked'),
+    defaultChecked: present('checked'),
+    disabled: present('disabled'),
+    readOnly: present('readonly')
   });
 
   Object.defineProperty(document, 'title', {

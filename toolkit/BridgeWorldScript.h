@@ -9,7 +9,8 @@
 #include <optional>
 
 // The title writer, the views through which a run reads the forms' own
-// properties, the document's token and the two functions named below.
+// properties, the custom controls' properties, the document's token and the
+// two functions named below.
 QString BridgeWorldScript();
 // Runs a script text as a whole and answers with the text that it last wrote
 // to the title.

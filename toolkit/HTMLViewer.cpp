@@ -233,17 +233,58 @@ std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Rep
     return answer;
 }
 
-void HTMLViewer::Pause(std::chrono::milliseconds time)
+std::chrono::milliseconds HTMLViewer::Pause(std::chrono::milliseconds time)
 {
     if (!page_)
-        return;
+        return std::chrono::milliseconds(0);
     const std::weak_ptr<void> alive = alive_;
+    QElapsedTimer clock;
+    clock.start();
     {
         const CloseHold hold(Widget());
         wait_.Pause(*page_, time, scan_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
     if (!alive.expired())
         ScheduleDelivery();
+    return std::chrono::milliseconds(clock.elapsed());
+}
+
+bool HTMLViewer::AwaitDocument(PageScan& scan)
+{
+    if (!scan.FirstRead())
+        return !scan.CutShort();
+    const std::weak_ptr<void> alive = alive_;
+    // Whatever a wait did, a view that went meanwhile is touched no more.
+    const auto gone = [&alive, &scan] {
+        if (alive.expired())
+            scan.End(PageScan::Ending::Closed);
+        return alive.expired();
+    };
+    // A load just asked for shows as one only once the engine reports it,
+    // moments later. It never reports a move within the same document: one
+    // not reported by the time a prompt answer would have come is none.
+    QElapsedTimer asked;
+    asked.start();
+    while (!scan.CutShort() && loadAsked_ && asked.elapsed() < PageScan::kPromptAnswer.count()) {
+        Pause(PageScan::kReportPoll);
+        if (gone())
+            return false;
+    }
+    loadAsked_ = false;
+    // A page at rest is read at once: only a navigation under way costs a look.
+    scan.Awaiting(true);
+    while (!scan.CutShort() && Loading()) {
+        // Until the view has a document, no script has one to run in.
+        const std::optional<DocumentState> state = HasDocument() ? AskDocumentState() : std::nullopt;
+        if (gone() || scan.TakeDocument(state))
+            break;
+        const std::chrono::milliseconds paused = Pause(PageScan::kDocumentPoll);
+        if (gone())
+            break;
+        scan.Spend(paused);
+    }
+    scan.Awaiting(false);
+    return !scan.CutShort();
 }
 
 std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
@@ -285,7 +326,7 @@ bool HTMLViewer::RunScriptReadingTitle(const QString& script)
     if (scriptObserver_)
         scriptObserver_(script);
     PageScan* const scan = scan_;
-    if (scan && !scan->AwaitDocument())
+    if (scan && !AwaitDocument(*scan))
         return false;
     const std::optional<QVariant> answer = CallBridge(CallOf(QLatin1String(kBridgeRun), script));
     const std::optional<BridgeRun> run = answer ? ReadBridgeRun(*answer) : std::nullopt;
@@ -346,7 +387,7 @@ QString HTMLViewer::DocumentTitle() const
 QString HTMLViewer::DocumentHTML()
 {
     PageScan* const scan = scan_;
-    if (scan && !scan->AwaitDocument())
+    if (scan && !AwaitDocument(*scan))
         return QString();
     // A document still being parsed has no HTML text yet that is its own.
     if (scan && scan->Unfinished()) {

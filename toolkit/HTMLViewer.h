@@ -123,8 +123,13 @@ private:
     // nothing once the scan has ended, and nothing that the scan cannot
     // keep: an answer that came too late, or none.
     std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
-    // Lets `time` pass as a wait does.
-    void Pause(std::chrono::milliseconds time);
+    // Lets `time` pass as a wait does; how long it lasted.
+    std::chrono::milliseconds Pause(std::chrono::milliseconds time);
+    // Before the first read of `scan`: while a navigation is on its way, or
+    // its document is being parsed, waits for that document (the budget,
+    // Escape and close apply) and gives it to the scan to read. False once
+    // the scan has ended.
+    bool AwaitDocument(PageScan& scan);
     // Runs `code` as given in the application world.
     std::optional<QVariant> RunScript(const QString& code);
     // Hands `script` to `runner`, a function of the application world, and

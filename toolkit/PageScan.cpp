@@ -4,9 +4,6 @@
 #include "toolkit/HTMLViewer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-
-#include <utility>
 
 PageScan::PageScan(HTMLViewer& view)
     : view_(view)
@@ -80,35 +77,8 @@ bool PageScan::Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited)
     return false;
 }
 
-bool PageScan::AwaitDocument()
+bool PageScan::TakeDocument(const std::optional<DocumentState>& state)
 {
-    if (std::exchange(awaited_, true))
-        return !CutShort();
-    // A load just asked for shows as one only once the engine reports it,
-    // moments later. It never reports a move within the same document: one
-    // not reported by the time a prompt answer would have come is none.
-    QElapsedTimer asked;
-    asked.start();
-    while (!CutShort() && view_.loadAsked_ && asked.elapsed() < kPromptAnswer.count())
-        Pause(kReportPoll);
-    if (!CutShort())
-        view_.loadAsked_ = false;
-    // A page at rest is read at once: only a navigation under way costs a look.
-    awaiting_ = true;
-    while (!CutShort() && view_.Loading() && !LookForDocument())
-        slow_ += Pause(kDocumentPoll);
-    awaiting_ = false;
-    return !CutShort();
-}
-
-bool PageScan::LookForDocument()
-{
-    // Until the view has a document, no script has one to run in.
-    std::optional<DocumentState> state;
-    if (view_.HasDocument())
-        state = view_.AskDocumentState();
-    if (viewAlive_.expired())
-        End(Ending::Closed);
     if (CutShort())
         return true;
     // A document that the navigation has not left behind is its new one.
@@ -129,16 +99,6 @@ bool PageScan::LookForDocument()
     unfinished_ = true;
     slow_ = view_.scanBudget_;
     return true;
-}
-
-std::chrono::milliseconds PageScan::Pause(std::chrono::milliseconds time)
-{
-    QElapsedTimer clock;
-    clock.start();
-    view_.Pause(time);
-    if (viewAlive_.expired())
-        End(Ending::Closed);
-    return std::chrono::milliseconds(clock.elapsed());
 }
 
 bool PageScan::FromItsDocument(const QString& document, bool ran)

@@ -18,8 +18,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class HTMLViewer;
+struct DocumentState;
 
 class PageScan {
 public:
@@ -64,16 +67,15 @@ private:
     // After an ask that ended as `outcome` after `waited`: false when the
     // answer is none to keep, and the scan then ends.
     bool Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited);
-    // Before the scan's first read: while a navigation is on its way, or its
-    // document is being parsed, waits for that document (the budget, Escape
-    // and close apply) and takes it for the one the scan reads. False once
-    // the scan has ended.
-    bool AwaitDocument();
-    // One look at the document on show while a navigation is under way:
-    // true once the scan has taken its document, or has ended.
-    bool LookForDocument();
-    // Lets `time` pass as a wait does; how long it lasted.
-    std::chrono::milliseconds Pause(std::chrono::milliseconds time);
+    // True at the scan's first read only, before which the view waits for
+    // the document to read while a navigation is under way.
+    bool FirstRead() { return !std::exchange(begun_, true); }
+    // While the view waits so, the budget is the wait's to spend.
+    void Awaiting(bool awaiting) { awaiting_ = awaiting; }
+    void Spend(std::chrono::milliseconds waited) { slow_ += waited; }
+    // A look at the document on show during that wait (nothing without an
+    // answer): true once the scan has taken its document, or has ended.
+    bool TakeDocument(const std::optional<DocumentState>& state);
     // After an answer of the document whose token is `document`, that ran or
     // threw: false when it is none to keep. The first answer's document is
     // the one the scan reads; another ends the scan as Gone. A throw after an
@@ -98,8 +100,7 @@ private:
     QString document_;
     // An answer of it was kept.
     bool kept_ = false;
-    bool awaited_ = false;
-    // The wait for the document runs: it spends the budget its own way.
+    bool begun_ = false;
     bool awaiting_ = false;
     bool unfinished_ = false;
     std::chrono::milliseconds slow_{0};

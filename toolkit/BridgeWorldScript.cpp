@@ -4,8 +4,8 @@
 
 namespace {
 // Runs in the viewer's own script world, at the creation of every document,
-// before the page's scripts (or later, when the viewer finds it missing; it
-// then takes the first place and never a second). Seen by that world alone:
+// before the page's scripts (or later, where the viewer finds it missing; no
+// document gets it twice). Seen by that world alone:
 //
 // The document's token, made once, at random: every answer carries it, so
 // that a scan can tell the answers of one document from those of the next.

@@ -29,6 +29,12 @@ QString CutShortMessage(PageScan::Ending ending, ScanShows shows)
     case PageScan::Ending::Gone:
         why = QStringLiteral("The page went away while it was being read.");
         break;
+    case PageScan::Ending::Changed:
+        why = QStringLiteral("The page changed while it was being read.");
+        break;
+    case PageScan::Ending::Unfinished:
+        why = QStringLiteral("The page had not finished loading.");
+        break;
     case PageScan::Ending::Stopped:
         why = QStringLiteral("Reading the page was stopped.");
         break;

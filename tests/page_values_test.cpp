@@ -68,6 +68,51 @@ private slots:
         QCOMPARE(w_->ImageList()->Cell(1, 2), QString("second"));
     }
 
+    // Custom form controls are listed under their name attribute, with the
+    // type and value their attributes give and never "undefined" for what
+    // our world cannot see of the page's class; built-in controls read as
+    // the engine reads them.
+    void customFormControls()
+    {
+        QVERIFY(LoadAndWait(web(), FixtureUrl("custom_controls.html")));
+        // The page's own world reads the custom control through its class.
+        QCOMPARE(PageValue(web(), "var e = document.forms[0].elements[0]; [e.name, e.type, e.value].join()"),
+                 QString("custom,x-field,typed"));
+        w_->Findforms();
+        QCOMPARE(forms().size(), size_t(1));
+        QStringList read;
+        for (const auto& input : forms()[0]->inputs)
+            read << QStringList{input->name, input->type, input->checked, input->defaultChecked, input->defaultValue,
+                                input->disabled, input->readOnly, input->value}
+                        .join(u'|');
+        QCOMPARE(read, QStringList({
+                           "custom|x-field|false|false|typed|false|false|typed",
+                           "amount|text|true|true|3|true|true|3",
+                           "|x-field|false|false||false|false|",
+                           "plain|text|false|false|p|false|false|p",
+                           "group|fieldset|undefined|undefined|undefined|false|undefined|undefined",
+                           "total|output|undefined|undefined|5|undefined|undefined|5",
+                           "send|submit|undefined|undefined|undefined|false|undefined|go",
+                           "thing||undefined|undefined|undefined|undefined|undefined|undefined",
+                           "pick|select-one|undefined|undefined|undefined|false|undefined|a",
+                           "note|textarea|undefined|undefined|n|false|false|n",
+                       }));
+
+        // What our world gives such controls stays in our world.
+        QCOMPARE(PageValue(web(), "['name', 'type', 'value'].some(function (p) { return p in HTMLElement.prototype; })"),
+                 QString("false"));
+
+        // Snippets follow from what was read.
+        Listbox* list = w_->List();
+        QCOMPARE(list->Cell(1, 0), QString("custom"));
+        QCOMPARE(list->Cell(1, 2), QString("x-field"));
+        list->SetListIndex(1);
+        QCOMPARE(w_->codeSet()->Text(), QString());
+        list->SetListIndex(2);
+        QCOMPARE(w_->codeSet()->Text(), QString(R"(TWK( "WebView.SetFormInputValue" ; $WebViewerRef; "order"; "amount"; $Value ))"));
+        QCOMPARE(w_->codeGet()->Text(), QString(R"(TWK( "WebView.GetFormInputValue" ; $WebViewerRef; "order"; "amount" ))"));
+    }
+
     // The page's listener on its title answers "20000" to every write, from
     // inside the write.
     void aTitleListenerFakesNothing_data()

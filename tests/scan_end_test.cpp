@@ -1,9 +1,8 @@
 // How a scan ends. It holds the user's input and hands it on once it ends,
-// except what ends it at once: Escape, a request to close the window. A page
-// that keeps it waiting past its budget, navigates away or loses its
-// renderer ends it too. A scan cut short lists only what it really read and
-// says so. The input here is real X events, held back wherever the program
-// holds its input.
+// except what ends it at once: Escape, a request to close the window. A scan
+// cut short lists only what it really read and says so (every other way to
+// cut one short is in scan_cut_short_test). The input here is real X events,
+// held back wherever the program holds its input.
 
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
@@ -16,10 +15,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-
-#include <csignal>
 
 namespace {
 // A page of `links` links /l0, /l1, ... and one image.
@@ -32,17 +27,6 @@ QByteArray linksPage(int links)
                           "}</script>")
         .arg(links)
         .toUtf8();
-}
-
-constexpr int kFields = 300;
-
-// The form tree as "name|index|type" rows.
-QStringList treeRows(Listbox& list)
-{
-    QStringList rows;
-    for (qint64 r = 0; r < list.ListCount(); ++r)
-        rows << QStringList{list.Cell(r, 0), list.Cell(r, 1), list.Cell(r, 2)}.join(u'|');
-    return rows;
 }
 
 const QString kStopped = QStringLiteral("Reading the page was stopped. The list is incomplete: it shows only what was read.");
@@ -73,20 +57,6 @@ private slots:
         server_->Serve("/big", linksPage(20000));
         server_->Serve("/some", linksPage(3000));
         server_->Serve("/other", "<!DOCTYPE html><title>Other</title><p>other</p>");
-        QByteArray slow = "<!DOCTYPE html><title>slow</title><form name=f>";
-        for (int k = 0; k < 20; ++k)
-            slow += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
-        // Busy for 200 ms whenever its title changes, as every read changes
-        // it: every answer comes, each one late.
-        slow += "</form><script>new MutationObserver(function () { var t = Date.now(); while (Date.now() - t < 200) {} })"
-                ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
-                "</script>";
-        server_->Serve("/slow", slow);
-        QByteArray form = "<!DOCTYPE html><title>form</title><form name=big>";
-        for (int k = 0; k < kFields; ++k)
-            form += QStringLiteral("<input name=f%1 value=v%1>").arg(k).toUtf8();
-        server_->Serve("/form", form + "</form>");
-        server_->Serve("/next", "<!DOCTYPE html><title>next</title><form name=other><input name=x></form>");
     }
 
     // Escape, the window manager's close request, or a timer that closes
@@ -132,31 +102,6 @@ private slots:
             QTRY_VERIFY(!frame);
             w_ = nullptr;
             QVERIFY(boxes.Texts().isEmpty());
-        }
-    }
-
-    // A page that answers every value just in time holds the scan no
-    // longer than its budget; what came before is listed, and the user told.
-    void aSlowPageEndsWithTheBudget()
-    {
-        MessageBoxWatcher boxes;
-        QVERIFY(LoadAndWait(*w_->web(), served("/slow")));
-        w_->web()->SetScriptTimeout(std::chrono::milliseconds(2000));
-        w_->web()->SetScanBudget(std::chrono::milliseconds(3000));
-        QElapsedTimer clock;
-        clock.start();
-        w_->Tabs()->SetValue(1);
-        // Read whole, the 187 values would take over half a minute.
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        QTRY_COMPARE(boxes.Texts(),
-                     QStringList({"The page stopped answering. The list is incomplete: it shows only what was read."}));
-        const auto& forms = w_->Forms();
-        QCOMPARE(forms.size(), size_t(1));
-        QVERIFY(!forms[0]->inputs.empty());
-        QVERIFY(forms[0]->inputs.size() < 20);
-        for (size_t k = 0; k < forms[0]->inputs.size(); ++k) {
-            QCOMPARE(forms[0]->inputs[k]->name, QStringLiteral("f%1").arg(k));
-            QCOMPARE(forms[0]->inputs[k]->type, QString("text"));
         }
     }
 
@@ -227,48 +172,6 @@ private slots:
         QCOMPARE(w_->LinkList()->ListCount(), qint64(3000));
         QTRY_COMPARE(w_->iURL()->Text(), served("/other"));
         QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/other").isEmpty(), 20000);
-    }
-
-    // The page navigates away in the middle of the forms scan: the tree
-    // shows the fields read before, as the whole scan shows them, and no
-    // field of the next page, nor a field that failed.
-    void aPageThatNavigatesMidScan()
-    {
-        MessageBoxWatcher boxes;
-        QVERIFY(LoadAndWait(*w_->web(), served("/form")));
-        w_->Tabs()->SetValue(1);
-        const QStringList whole = treeRows(*w_->List());
-        QCOMPARE(whole.size(), 1 + kFields);
-
-        w_->Tabs()->SetValue(0);
-        int count = 0;
-        w_->web()->ObserveScripts([&](const QString&) {
-            if (++count == 100)
-                w_->web()->View()->page()->runJavaScript(QStringLiteral("location.href = '/next';"));
-        });
-        w_->Tabs()->SetValue(1);
-        w_->web()->ObserveScripts({});
-        const QStringList rows = treeRows(*w_->List());
-        QVERIFY2(rows.size() < whole.size(), qPrintable(QString::number(rows.size())));
-        QCOMPARE(rows, whole.mid(0, rows.size()));
-        QTRY_COMPARE(boxes.Texts(), QStringList({"The page went away while it was being read. "
-                                                 "The list is incomplete: it shows only what was read."}));
-    }
-
-    // The renderer ends while the HTML text is read: the tab shows no text,
-    // neither an earlier page's nor an empty one passed off as the page's.
-    void aRendererEndedDuringTheHtmlRead()
-    {
-        MessageBoxWatcher boxes;
-        QVERIFY(LoadAndWait(*w_->web(), served("/next")));
-        w_->HTMLText()->SetText("the text of an earlier page");
-        QWebEnginePage* page = w_->web()->View()->page();
-        page->runJavaScript("var t = Date.now(); while (Date.now() - t < 3000) {}");
-        QTimer::singleShot(500, page, [page] { ::kill(static_cast<pid_t>(page->renderProcessPid()), SIGKILL); });
-        w_->Tabs()->SetValue(4);
-        QCOMPARE(w_->HTMLText()->Text(), QString());
-        QTRY_COMPARE(boxes.Texts(), QStringList({"The page went away while it was being read. "
-                                                 "Its HTML text could not be read."}));
     }
 };
 

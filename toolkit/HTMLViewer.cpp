@@ -1,7 +1,7 @@
 #include "toolkit/HTMLViewer.h"
 
 #include "toolkit/AddressScreening.h"
-#include "toolkit/HTMLViewerExtension.h"
+#include "toolkit/BridgeWorldScript.h"
 #include "toolkit/HTMLViewerPage.h"
 #include "toolkit/MenuItem.h"
 
@@ -38,6 +38,12 @@ QString JavaScriptStringLiteral(const QString& text)
     }
     out += u'"';
     return out;
+}
+
+// A call of `function` with `argument` as a string literal.
+QString CallOf(QLatin1String function, const QString& argument)
+{
+    return function + u'(' + JavaScriptStringLiteral(argument) + u')';
 }
 
 // The engine's Delete command with a bare caret erases the character before
@@ -119,12 +125,9 @@ void HTMLViewer::ConnectPage()
     page_->NavigationRequested.Connect(
         [this](const QUrl& url) { return !wait_.Waiting() && CancelLoad.Raise(*this, url.toString()); });
     page_->NavigationBegun.Connect([this](const QString& url) {
-        ++documents_;
+        MarkDocumentLeft();
         Post([this, url] { DocumentBegin.Raise(*this, url); });
     });
-    const auto rendererChanged = [this] { ++documents_; };
-    QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_, rendererChanged);
-    QObject::connect(page_, &QWebEnginePage::renderProcessPidChanged, page_, rendererChanged);
     page_->ProgressChanged.Connect([this](const QString& url, qint64 progress) {
         Post([this, url, progress] { DocumentProgressChanged.Raise(*this, url, progress); });
     });
@@ -133,12 +136,25 @@ void HTMLViewer::ConnectPage()
         Post([this, code, message] { Error.Raise(*this, code, message); });
     });
     page_->DocumentReplaced.Connect([this] { DocumentReplaced(); });
+    QObject::connect(page_, &QWebEnginePage::loadingChanged, page_, [this] { loadAsked_ = false; });
 }
 
 void HTMLViewer::DocumentReplaced()
 {
     wait_.Reset();
     title_.reset();
+}
+
+void HTMLViewer::MarkDocumentLeft()
+{
+    // No answer to wait for: it reaches the document before any later ask.
+    page_->runJavaScript(QStringLiteral("window.%1 = true;").arg(QLatin1String(kBridgeLeft)),
+                         QWebEngineScript::ApplicationWorld);
+}
+
+bool HTMLViewer::Loading() const
+{
+    return page_ && page_->Loading();
 }
 
 void HTMLViewer::LoadURL(const QString& url)
@@ -153,6 +169,7 @@ void HTMLViewer::LoadURL(const QString& url)
         Post([this, message] { Error.Raise(*this, kInvalidAddress, message); });
         return;
     }
+    loadAsked_ = true;
     // A page known not to answer would hold a new page of its own site
     // behind it, in the same renderer: that renderer goes first.
     if (wait_.Unresponsive() && page_->LoadAfterEndingRenderer(address))
@@ -189,11 +206,14 @@ std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Rep
     PageScan* const scan = scan_;
     if (scan && !scan->MayAsk())
         return std::nullopt;
-    if (!page_ || !page_->HasDocument())
+    if (!page_ || !page_->HasDocument()) {
+        // The document the scan read went with its renderer.
+        if (scan && scan->Reading())
+            scan->End(PageScan::Ending::Gone);
         return std::nullopt;
+    }
 
     const std::weak_ptr<void> alive = alive_;
-    const quint64 document = documents_;
     QElapsedTimer clock;
     clock.start();
     std::optional<QVariant> answer;
@@ -206,11 +226,65 @@ std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Rep
     }
     if (alive.expired())
         return std::nullopt;
-    if (scan && !scan->Keep(wait_.LastOutcome(), std::chrono::milliseconds(clock.elapsed()), documents_ == document))
+    if (scan && !scan->Keep(wait_.LastOutcome(), std::chrono::milliseconds(clock.elapsed())))
         answer.reset();
     // What the page reported meanwhile is raised now, in order.
     ScheduleDelivery();
     return answer;
+}
+
+std::chrono::milliseconds HTMLViewer::Pause(std::chrono::milliseconds time)
+{
+    if (!page_)
+        return std::chrono::milliseconds(0);
+    const std::weak_ptr<void> alive = alive_;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        const CloseHold hold(Widget());
+        wait_.Pause(*page_, time, scan_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!alive.expired())
+        ScheduleDelivery();
+    return std::chrono::milliseconds(clock.elapsed());
+}
+
+bool HTMLViewer::AwaitDocument(PageScan& scan)
+{
+    if (!scan.FirstRead())
+        return !scan.CutShort();
+    const std::weak_ptr<void> alive = alive_;
+    // Whatever a wait did, a view that went meanwhile is touched no more.
+    const auto gone = [&alive, &scan] {
+        if (alive.expired())
+            scan.End(PageScan::Ending::Closed);
+        return alive.expired();
+    };
+    // A load just asked for shows as one only once the engine reports it,
+    // moments later. It never reports a move within the same document: one
+    // not reported by the time a prompt answer would have come is none.
+    QElapsedTimer asked;
+    asked.start();
+    while (!scan.CutShort() && loadAsked_ && asked.elapsed() < PageScan::kPromptAnswer.count()) {
+        Pause(PageScan::kReportPoll);
+        if (gone())
+            return false;
+    }
+    loadAsked_ = false;
+    // A page at rest is read at once: only a navigation under way costs a look.
+    scan.Awaiting(true);
+    while (!scan.CutShort() && Loading()) {
+        // Until the view has a document, no script has one to run in.
+        const std::optional<DocumentState> state = HasDocument() ? AskDocumentState() : std::nullopt;
+        if (gone() || scan.TakeDocument(state))
+            break;
+        const std::chrono::milliseconds paused = Pause(PageScan::kDocumentPoll);
+        if (gone())
+            break;
+        scan.Spend(paused);
+    }
+    scan.Awaiting(false);
+    return !scan.CutShort();
 }
 
 std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
@@ -224,7 +298,7 @@ std::optional<QVariant> HTMLViewer::CallRunner(QLatin1String runner, const QStri
 {
     // The script goes in as a string literal, handed to `runner`, which
     // answers [true, value] (even undefined) or [false] for an exception.
-    return RunScript(runner + u'(' + JavaScriptStringLiteral(script) + u')');
+    return RunScript(CallOf(runner, script));
 }
 
 std::optional<QVariant> HTMLViewer::RunnerValue(const std::optional<QVariant>& answer)
@@ -251,25 +325,56 @@ bool HTMLViewer::RunScriptReadingTitle(const QString& script)
 {
     if (scriptObserver_)
         scriptObserver_(script);
-    std::optional<QVariant> answer = CallRunner(QLatin1String(kBridgeRun), script);
-    // An answer that is no pair comes from a call that found no runner: the
-    // script itself never ran.
-    if (answer && answer->typeId() != QMetaType::QVariantList && InstallBridge())
-        answer = CallRunner(QLatin1String(kBridgeRun), script);
-    const std::optional<QVariant> title = RunnerValue(answer);
-    if (!title || title->typeId() != QMetaType::QString)
+    PageScan* const scan = scan_;
+    if (scan && !AwaitDocument(*scan))
         return false;
-    title_ = title->toString();
+    const std::optional<QVariant> answer = CallBridge(CallOf(QLatin1String(kBridgeRun), script));
+    const std::optional<BridgeRun> run = answer ? ReadBridgeRun(*answer) : std::nullopt;
+    if (!run || (scan && !scan->FromItsDocument(run->document, run->ran)) || !run->ran)
+        return false;
+    title_ = run->title;
     return true;
 }
 
-bool HTMLViewer::InstallBridge()
+std::optional<QVariant> HTMLViewer::CallBridge(const QString& call)
 {
-    // The engine installs the bridge in every new document, but not in those
-    // of a renderer that replaced an ended one.
-    const std::optional<QVariant> installed = RunScript(QStringLiteral("typeof %1 === 'function' ? false : (%2, true)")
-                                                            .arg(QLatin1String(kBridgeRun), BridgeWorldScript()));
-    return installed && installed->typeId() == QMetaType::Bool && installed->toBool();
+    const std::optional<QVariant> answer = RunScript(call);
+    // The bridge answers with a list; anything else comes from a call that
+    // found no function of it, and the call itself never ran. So does one
+    // that reaches a new document before the engine has put the bridge in.
+    if (!answer || answer->typeId() == QMetaType::QVariantList)
+        return answer;
+    // The document a scan reads has the bridge: this one is another.
+    if (scan_ && scan_->Reading()) {
+        scan_->End(PageScan::Ending::Gone);
+        return std::nullopt;
+    }
+    return HaveBridge() ? RunScript(call) : answer;
+}
+
+bool HTMLViewer::HaveBridge()
+{
+    // The engine puts the bridge in every new document, moments after it
+    // begins, but never in those of a renderer that replaced an ended one.
+    const std::optional<QVariant> there = RunScript(
+        QStringLiteral("typeof %1 === 'function' || (%2, true)").arg(QLatin1String(kBridgeRun), BridgeWorldScript()));
+    return there && there->typeId() == QMetaType::Bool && there->toBool();
+}
+
+std::optional<DocumentState> HTMLViewer::AskDocumentState()
+{
+    const std::optional<QVariant> answer = CallBridge(QLatin1String(kBridgeState) + QStringLiteral("()"));
+    return answer ? ReadDocumentState(*answer) : std::nullopt;
+}
+
+bool HTMLViewer::OnScansDocument(PageScan& scan)
+{
+    const std::optional<DocumentState> state = AskDocumentState();
+    if (scan.CutShort())
+        return false;
+    if (!state)
+        return !scan.Reading();
+    return scan.FromItsDocument(state->document, true);
 }
 
 QString HTMLViewer::DocumentTitle() const
@@ -281,10 +386,25 @@ QString HTMLViewer::DocumentTitle() const
 
 QString HTMLViewer::DocumentHTML()
 {
+    PageScan* const scan = scan_;
+    if (scan && !AwaitDocument(*scan))
+        return QString();
+    // A document still being parsed has no HTML text yet that is its own.
+    if (scan && scan->Unfinished()) {
+        scan->End(PageScan::Ending::Unfinished);
+        return QString();
+    }
+    // The HTML text says nothing of the document it came from: for a scan,
+    // the scan's document answers before and after it. A document that went
+    // never comes back, so the text is of that one.
+    if (scan && !scan->Reading())
+        OnScansDocument(*scan);
     const std::optional<QVariant> html = Await([page = page_](const PageWait::Reply& reply) {
         page->toHtml(reply);
     });
-    return html ? html->toString() : QString();
+    if (!html || (scan && !OnScansDocument(*scan)))
+        return QString();
+    return html->toString();
 }
 
 bool HTMLViewer::EditClear_Action()

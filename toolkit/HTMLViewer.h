@@ -20,6 +20,7 @@
 class HTMLViewerPage;
 class QWebEngineView;
 class QWebEngineProfile;
+struct DocumentState;
 
 class HTMLViewer : public Control {
 public:
@@ -110,13 +111,25 @@ private:
     void ConnectPage();
     // A new document or renderer took the old one's place.
     void DocumentReplaced();
+    // Tells the document on show that a main-frame navigation has begun
+    // away from it.
+    void MarkDocumentLeft();
+    // A main-frame navigation has begun and not ended.
+    bool Loading() const;
     // Raises an event from the event loop, after those already on their way
     // and once no wait runs.
     void Post(std::function<void()> raise);
     // Asks the page through `ask` and waits for the reply. During a scan,
     // nothing once the scan has ended, and nothing that the scan cannot
-    // keep: an answer that came too late, or maybe from another document.
+    // keep: an answer that came too late, or none.
     std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
+    // Lets `time` pass as a wait does; how long it lasted.
+    std::chrono::milliseconds Pause(std::chrono::milliseconds time);
+    // Before the first read of `scan`: while a navigation is on its way, or
+    // its document is being parsed, waits for that document (the budget,
+    // Escape and close apply) and gives it to the scan to read. False once
+    // the scan has ended.
+    bool AwaitDocument(PageScan& scan);
     // Runs `code` as given in the application world.
     std::optional<QVariant> RunScript(const QString& code);
     // Hands `script` to `runner`, a function of the application world, and
@@ -125,8 +138,17 @@ private:
     // The value in a runner's answer; nothing when the script threw, or
     // when no answer came.
     static std::optional<QVariant> RunnerValue(const std::optional<QVariant>& answer);
-    // Installs the bridge in the document when it lacks it; true when it did.
-    bool InstallBridge();
+    // Runs `call`, a call of a function of the bridge, and waits for its
+    // answer; where the call found no bridge, once more after HaveBridge().
+    std::optional<QVariant> CallBridge(const QString& call);
+    // Installs the bridge in the document when it lacks it; true when the
+    // document has it now.
+    bool HaveBridge();
+    // How far the document on show has come; nothing without an answer.
+    std::optional<DocumentState> AskDocumentState();
+    // False when the document on show is not the one `scan` reads, which
+    // it becomes when the scan knows none yet.
+    bool OnScansDocument(PageScan& scan);
     void ScheduleDelivery();
     void Deliver();
     // Runs one of the engine's web actions on the document; false without one.
@@ -147,10 +169,9 @@ private:
     std::function<void(const QString&)> scriptObserver_;
     // Gone with the view: a wait that outlives it touches nothing of it.
     const std::shared_ptr<void> alive_ = std::make_shared<char>();
+    // LoadURL has started a navigation that the engine has not reported yet.
+    bool loadAsked_ = false;
     // The scan running, if any.
     PageScan* scan_ = nullptr;
     std::chrono::milliseconds scanBudget_ = PageScan::kBudget;
-    // Counts the documents the scans read: bumped when a navigation starts
-    // or the renderer changes or ends, so that no scan mixes two documents.
-    quint64 documents_ = 0;
 };

@@ -17,12 +17,3 @@ bool IERunJavaScriptTWK(HTMLViewer& ref, const QString& JavaScript);
 QString IETitleTWK(HTMLViewer& ref);
 // The document's HTML text; empty when the page gives none.
 QString IEHTMLTextTWK(HTMLViewer& ref);
-
-// For the viewer, which installs it in its own script world of every
-// document: the title writer, the views through which a run reads the forms'
-// own properties, and the run function named below.
-QString BridgeWorldScript();
-// The function of that world that runs a script text as a whole and answers
-// with the text that it last wrote to the title, in a pair as
-// HTMLViewer::EvaluateScript's runs do.
-inline constexpr char kBridgeRun[] = "runReadingTitle";

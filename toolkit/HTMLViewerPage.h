@@ -36,6 +36,9 @@ public:
     Event<void()> DocumentReplaced;
 
     bool HasDocument() const { return hasDocument_; }
+    // A main-frame navigation has begun and not yet ended: its document may
+    // still be on its way, or still being parsed.
+    bool Loading() const { return loading_; }
     // Loads `url`, with the old document's renderer watched (RendererWatch)
     // for as long as `bound` says. While a renderer is being ended, the load
     // waits for its end.

@@ -1,5 +1,6 @@
 #include "toolkit/PageScan.h"
 
+#include "toolkit/BridgeWorldScript.h"
 #include "toolkit/HTMLViewer.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@ PageScan::PageScan(HTMLViewer& view)
     , outer_(view.scan_)
     , close_(view.Widget())
     , input_([this] { End(Ending::Stopped); })
-    , document_(view.documents_)
 {
     view.scan_ = this;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -43,22 +43,22 @@ void PageScan::End(Ending why)
         view_.wait_.Interrupt();
 }
 
+PageScan::Ending PageScan::Ended() const
+{
+    if (ending_ == Ending::None && unfinished_)
+        return Ending::Unfinished;
+    return ending_;
+}
+
 bool PageScan::MayAsk()
 {
-    if (!CutShort() && view_.documents_ != document_)
-        End(Ending::Gone);
-    if (!CutShort() && slow_ > view_.scanBudget_)
-        End(Ending::Unanswered);
+    if (!CutShort() && !awaiting_ && slow_ > view_.scanBudget_)
+        End(unfinished_ ? Ending::Unfinished : Ending::Unanswered);
     return !CutShort();
 }
 
-bool PageScan::Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited, bool sameDocument)
+bool PageScan::Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited)
 {
-    if (!sameDocument) {
-        // The answer may come from the next document already.
-        End(Ending::Gone);
-        return false;
-    }
     switch (outcome) {
     case PageWait::Outcome::Answered:
         if (waited > kPromptAnswer)
@@ -75,4 +75,45 @@ bool PageScan::Keep(PageWait::Outcome outcome, std::chrono::milliseconds waited,
         return false;
     }
     return false;
+}
+
+bool PageScan::TakeDocument(const std::optional<DocumentState>& state)
+{
+    if (CutShort())
+        return true;
+    // A document that the navigation has not left behind is its new one.
+    const bool arrived = state && !state->left;
+    if (arrived && state->parsed) {
+        document_ = state->document;
+        return true;
+    }
+    if (slow_ <= view_.scanBudget_)
+        return false;
+    if (!arrived) {
+        End(Ending::Unfinished);
+        return true;
+    }
+    // The budget is spent: what there is of the document is read, as long
+    // as it answers at once, and the user told it had not finished loading.
+    document_ = state->document;
+    unfinished_ = true;
+    slow_ = view_.scanBudget_;
+    return true;
+}
+
+bool PageScan::FromItsDocument(const QString& document, bool ran)
+{
+    if (document_.isEmpty()) {
+        document_ = document;
+    } else if (document != document_) {
+        End(Ending::Gone);
+        return false;
+    }
+    if (!ran) {
+        if (kept_)
+            End(Ending::Changed);
+        return false;
+    }
+    kept_ = true;
+    return true;
 }

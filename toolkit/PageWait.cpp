@@ -92,25 +92,14 @@ std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<
         return answer->value;
     }
 
-    const QPointer<QWebEnginePage> alive(&page);
     bool ended = false;
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&page, &QObject::destroyed, &loop, &QEventLoop::quit);
     QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, [&loop, &ended] {
         ended = true;
         loop.quit();
     });
     answer->loop = &loop;
-    state.loop = &loop;
-    state.interrupted = false;
-    state.waiting = true;
-    timer.start(bound_);
-    loop.exec(flags);
-    state.waiting = false;
-    state.loop = nullptr;
+    const bool alive = Spin(loop, page, bound_, flags);
     answer->loop = nullptr;
 
     if (answer->arrived && alive) {
@@ -126,4 +115,41 @@ std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<
     if (state.outcome == Outcome::Unanswered && state.epoch == epoch)
         state.unanswered = id;
     return std::nullopt;
+}
+
+PageWait::Outcome PageWait::Pause(QWebEnginePage& page, std::chrono::milliseconds time,
+                                  QEventLoop::ProcessEventsFlags flags)
+{
+    const std::shared_ptr<State> held = state_;
+    State& state = *held;
+    if (state.waiting) {
+        state.outcome = Outcome::Busy;
+        return state.outcome;
+    }
+    QEventLoop loop;
+    if (!Spin(loop, page, time, flags))
+        state.outcome = Outcome::Gone;
+    else
+        state.outcome = state.interrupted ? Outcome::Interrupted : Outcome::Answered;
+    return state.outcome;
+}
+
+bool PageWait::Spin(QEventLoop& loop, QWebEnginePage& page, std::chrono::milliseconds time,
+                    QEventLoop::ProcessEventsFlags flags)
+{
+    // The caller holds the state: the wait's owner may go while the loop runs.
+    State& state = *state_;
+    const QPointer<QWebEnginePage> alive(&page);
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&page, &QObject::destroyed, &loop, &QEventLoop::quit);
+    state.loop = &loop;
+    state.interrupted = false;
+    state.waiting = true;
+    timer.start(time);
+    loop.exec(flags);
+    state.waiting = false;
+    state.loop = nullptr;
+    return !alive.isNull();
 }

@@ -43,6 +43,11 @@ public:
     std::optional<QVariant> Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask,
                                 QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
     Outcome LastOutcome() const;
+    // Lets `time` pass as a wait does, processing events as `flags` allow,
+    // unless Interrupt() or the page's going ends it first: Answered when it
+    // lasted. Never nested in another wait.
+    Outcome Pause(QWebEnginePage& page, std::chrono::milliseconds time,
+                  QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
     // Ends the running wait at once, without an answer; the page is not
     // taken for unresponsive.
     void Interrupt();
@@ -57,6 +62,10 @@ public:
 
 private:
     struct State;
+    // Runs `loop` until something quits it or `time` has passed; false when
+    // the page went meanwhile.
+    bool Spin(QEventLoop& loop, QWebEnginePage& page, std::chrono::milliseconds time,
+              QEventLoop::ProcessEventsFlags flags);
     // Shared with the replies, which may come after the wait, or never.
     std::shared_ptr<State> state_;
     std::chrono::milliseconds bound_ = kBound;

@@ -151,16 +151,28 @@ void LoopbackServer::Answer(QTcpSocket* socket, const Request& request)
     }
     if (!hasType)
         out += "Content-Type: text/html; charset=utf-8\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size() + response.rest.size()) + "\r\n";
     out += "Cache-Control: no-store\r\nConnection: close\r\n\r\n";
     if (request.method != "HEAD")
         out += response.body;
 
-    auto send = [socket = QPointer<QTcpSocket>(socket), out] {
+    const bool headOnly = request.method == "HEAD";
+    auto send = [socket = QPointer<QTcpSocket>(socket), out, rest = headOnly ? QByteArray() : response.rest,
+                 restDelay = response.restDelayMs] {
         if (!socket)
             return;
         socket->write(out);
-        socket->disconnectFromHost();
+        if (rest.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        socket->flush();
+        QTimer::singleShot(restDelay, socket, [socket, rest] {
+            if (!socket)
+                return;
+            socket->write(rest);
+            socket->disconnectFromHost();
+        });
     };
     if (response.delayMs > 0)
         QTimer::singleShot(response.delayMs, socket, send);

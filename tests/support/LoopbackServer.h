@@ -14,7 +14,8 @@
 // not; request bodies are read and dropped. Each answer closes its connection. A response with `delayMs` set is
 // sent that much later; `LoopbackServer::Never` holds the connection open
 // without an answer until the server goes, which keeps a load pending for as
-// long as a test needs. It runs on the thread's event loop, so tests wait
+// long as a test needs. A response with a `rest` sends its body at once and
+// the rest later, which keeps a page being parsed. It runs on the thread's event loop, so tests wait
 // with QTRY_* or a QSignalSpy.
 
 #include <QByteArray>
@@ -40,6 +41,10 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         // Milliseconds before the answer goes out; Never for no answer at all.
         int delayMs = 0;
+        // Sent `restDelayMs` after the body, as the end of the same answer:
+        // a page that arrives in two parts. Content-Length counts both.
+        QByteArray rest = {};
+        int restDelayMs = 0;
     };
 
     struct Request {

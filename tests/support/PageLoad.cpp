@@ -31,15 +31,19 @@ std::unique_ptr<HTMLViewer> ShownViewer()
 
 QString PageTitle(HTMLViewer& view)
 {
-    QString title = QStringLiteral("<no answer>");
+    return PageValue(view, QStringLiteral("document.title"));
+}
+
+QString PageValue(HTMLViewer& view, const QString& expression)
+{
+    QString text = QStringLiteral("<no answer>");
     bool answered = false;
-    view.View()->page()->runJavaScript(QStringLiteral("document.title"), QWebEngineScript::MainWorld,
-                                       [&](const QVariant& value) {
-                                           title = value.toString();
-                                           answered = true;
-                                       });
+    view.View()->page()->runJavaScript(expression, QWebEngineScript::MainWorld, [&](const QVariant& value) {
+        text = value.toString();
+        answered = true;
+    });
     (void)QTest::qWaitFor([&answered] { return answered; }, 20000);
-    return title;
+    return text;
 }
 
 QString AnswerText(const std::optional<QVariant>& answer)

@@ -19,5 +19,7 @@ bool LoadAndWait(HTMLViewer& view, const QString& url, int timeoutMs = 20000);
 std::unique_ptr<HTMLViewer> ShownViewer();
 // The document's title as the page's own scripts see it, or "<no answer>".
 QString PageTitle(HTMLViewer& view);
+// What `expression` gives, as text, in the page's own script world, or "<no answer>".
+QString PageValue(HTMLViewer& view, const QString& expression);
 // A script's answer as text, or "<nothing>" when there was none.
 QString AnswerText(const std::optional<QVariant>& answer);

@@ -103,18 +103,33 @@ private slots:
     }
 
     // Nothing of ours asked the page anything before it hung: the next load
-    // of its site still gets through, and without an error to show.
+    // of its site still gets through, and without an error to show. The
+    // page's loop starts from a timer after its load, so the watch's first
+    // question may come before it; the second row makes sure it does.
+    void hungPageDoesNotHoldTheNextPageOfItsSite_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("hangsOnceAsked");
+        QTest::newRow("hung after its load") << "/hang" << false;
+        QTest::newRow("hangs once it answered") << "/page" << true;
+    }
     void hungPageDoesNotHoldTheNextPageOfItsSite()
     {
+        QFETCH(QString, path);
+        QFETCH(bool, hangsOnceAsked);
         auto viewer = ShownViewer();
         viewer->SetScriptTimeout(std::chrono::milliseconds(500));
         QStringList errors;
         viewer->Error.Connect([&errors](HTMLViewer&, qint64, const QString& message) { errors << message; });
-        QVERIFY(LoadAndWait(*viewer, served("/hang")));
+        QVERIFY(LoadAndWait(*viewer, served(path)));
         QSignalSpy hung(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
 
         QSignalSpy finished(viewer->View()->page(), &QWebEnginePage::loadFinished);
         viewer->LoadURL(served("/other"));
+        // Queued behind the watch's question, which the page so answers
+        // before it hangs, and long before the new page can commit.
+        if (hangsOnceAsked)
+            inPage(*viewer, "for (;;) {}");
         // The first try, stuck behind the old renderer, ends when it goes; the second loads.
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().value(0).toBool(), kLoadTimeoutMs);
         QCOMPARE(hung.size(), 1); // the stuck renderer was ended

@@ -3,6 +3,7 @@
 #include "toolkit/PageDialogs.h"
 
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -19,6 +20,12 @@ RendererWatch::RendererWatch(QWebEnginePage& page, const PageDialogs& dialogs)
 void RendererWatch::Watch(const QUrl& url, std::chrono::milliseconds bound)
 {
     const quint64 watch = ++watch_;
+    shown_ = OnShow();
+    Ask(url, watch, bound);
+}
+
+void RendererWatch::Ask(const QUrl& url, quint64 watch, std::chrono::milliseconds bound)
+{
     // Asked in passing; nothing waits for the answer.
     const auto answered = std::make_shared<bool>(false);
     page_.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
@@ -28,8 +35,18 @@ void RendererWatch::Watch(const QUrl& url, std::chrono::milliseconds bound)
 
 void RendererWatch::Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered, std::chrono::milliseconds bound)
 {
-    if (watch != watch_ || *answered)
-        return; // it answers, or the navigation went on
+    if (watch != watch_)
+        return; // a newer navigation, or the watch stopped
+    // Nothing waits for the old renderer any more: the navigation committed
+    // (the engine records that before the new page's first script runs), or
+    // ended without a document.
+    if (!page_.isLoading() || OnShow() != shown_)
+        return;
+    // It answered, and may still hang before the navigation commits.
+    if (*answered) {
+        Ask(url, watch, bound);
+        return;
+    }
     // A renderer showing one of its dialogs waits for the user, not stuck.
     if (dialogs_.Showing()) {
         QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
@@ -82,4 +99,11 @@ void RendererWatch::RendererEnded()
 bool RendererWatch::HeldUp(const QUrl& url) const
 {
     return !heldUp_.isEmpty() && url == heldUp_;
+}
+
+RendererWatch::Entry RendererWatch::OnShow() const
+{
+    const QWebEngineHistory* history = page_.history();
+    const QWebEngineHistoryItem item = history->currentItem();
+    return {history->currentItemIndex(), history->count(), item.url(), item.lastVisited()};
 }

@@ -1,6 +1,7 @@
 #include "toolkit/RendererWatch.h"
 
 #include "toolkit/PageDialogs.h"
+#include "toolkit/SameSite.h"
 
 #include <QTimer>
 #include <QWebEngineHistory>
@@ -20,6 +21,8 @@ RendererWatch::RendererWatch(QWebEnginePage& page, const PageDialogs& dialogs)
 void RendererWatch::Watch(const QUrl& url, std::chrono::milliseconds bound)
 {
     const quint64 watch = ++watch_;
+    if (!Holds(url))
+        return;
     shown_ = OnShow();
     Ask(url, watch, bound);
 }
@@ -64,6 +67,8 @@ bool RendererWatch::EndThenLoad(const QUrl& url)
 {
     if (LoadAfterEnd(url))
         return true;
+    if (!Holds(url))
+        return false;
     const qint64 pid = page_.renderProcessPid();
     if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
         return false;
@@ -99,6 +104,13 @@ void RendererWatch::RendererEnded()
 bool RendererWatch::HeldUp(const QUrl& url) const
 {
     return !heldUp_.isEmpty() && url == heldUp_;
+}
+
+bool RendererWatch::Holds(const QUrl& url) const
+{
+    // The page's address changes as a navigation starts; the history's
+    // current entry is the document on show until one commits.
+    return MayBeSameSite(page_.history()->currentItem().url(), url);
 }
 
 RendererWatch::Entry RendererWatch::OnShow() const

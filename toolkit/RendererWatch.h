@@ -6,7 +6,9 @@
 // One that has not answered within the bound is ended (never while one of
 // its dialogs is on screen) and the navigation made again once the engine
 // has seen it end. A navigation that commits, or ends without a document,
-// ends the watch: a busy new page is never ended.
+// ends the watch: a busy new page is never ended. A page of another site
+// commits in a renderer of its own and waits on none: for it nothing is
+// watched or ended.
 
 #include <QDateTime>
 #include <QUrl>
@@ -27,7 +29,8 @@ public:
     void Stop();
 
     // Ends the page's renderer and loads `url` once the engine has seen it
-    // end; false when there is no renderer to end.
+    // end; false when there is no renderer to end, or `url` does not wait
+    // on it.
     bool EndThenLoad(const QUrl& url);
     // While a renderer is being ended, a newer load takes the place of the
     // one waiting for its end: true when `url` was taken so.
@@ -49,6 +52,9 @@ private:
         bool operator==(const Entry&) const = default;
     };
     Entry OnShow() const;
+    // Whether a navigation to `url` may wait on the renderer of the document
+    // on show, which a page of its site shares.
+    bool Holds(const QUrl& url) const;
 
     void Ask(const QUrl& url, quint64 watch, std::chrono::milliseconds bound);
     void Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered, std::chrono::milliseconds bound);

@@ -33,6 +33,12 @@ void RendererWatch::Ask(const QUrl& url, quint64 watch, std::chrono::millisecond
     const auto answered = std::make_shared<bool>(false);
     page_.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                         [answered](const QVariant&) { *answered = true; });
+    CheckLater(url, watch, answered, bound);
+}
+
+void RendererWatch::CheckLater(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered,
+                               std::chrono::milliseconds bound)
+{
     QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
 }
 
@@ -52,7 +58,7 @@ void RendererWatch::Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> 
     }
     // A renderer showing one of its dialogs waits for the user, not stuck.
     if (dialogs_.Showing()) {
-        QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
+        CheckLater(url, watch, answered, bound);
         return;
     }
     EndThenLoad(url);

@@ -57,6 +57,7 @@ private:
     bool Holds(const QUrl& url) const;
 
     void Ask(const QUrl& url, quint64 watch, std::chrono::milliseconds bound);
+    void CheckLater(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered, std::chrono::milliseconds bound);
     void Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered, std::chrono::milliseconds bound);
 
     QWebEnginePage& page_;

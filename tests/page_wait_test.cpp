@@ -2,8 +2,9 @@
 // held, dialogs answered unseen, no CancelLoad, no nested wait), and how a
 // page that stopped answering is dealt with: the watch that ends a renderer
 // holding a new page of its own site behind it ends only that old renderer,
-// never a busy new page or one showing a dialog, never replaces a load asked
-// for since, and hides no failure.
+// never a busy new page, one showing a dialog or one that a page of another
+// site does not wait on, never replaces a load asked for since, and hides no
+// failure.
 
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
@@ -103,18 +104,33 @@ private slots:
     }
 
     // Nothing of ours asked the page anything before it hung: the next load
-    // of its site still gets through, and without an error to show.
+    // of its site still gets through, and without an error to show. The
+    // page's loop starts from a timer after its load, so the watch's first
+    // question may come before it; the second row makes sure it does.
+    void hungPageDoesNotHoldTheNextPageOfItsSite_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("hangsOnceAsked");
+        QTest::newRow("hung after its load") << "/hang" << false;
+        QTest::newRow("hangs once it answered") << "/page" << true;
+    }
     void hungPageDoesNotHoldTheNextPageOfItsSite()
     {
+        QFETCH(QString, path);
+        QFETCH(bool, hangsOnceAsked);
         auto viewer = ShownViewer();
         viewer->SetScriptTimeout(std::chrono::milliseconds(500));
         QStringList errors;
         viewer->Error.Connect([&errors](HTMLViewer&, qint64, const QString& message) { errors << message; });
-        QVERIFY(LoadAndWait(*viewer, served("/hang")));
+        QVERIFY(LoadAndWait(*viewer, served(path)));
         QSignalSpy hung(viewer->View()->page(), &QWebEnginePage::renderProcessTerminated);
 
         QSignalSpy finished(viewer->View()->page(), &QWebEnginePage::loadFinished);
         viewer->LoadURL(served("/other"));
+        // Queued behind the watch's question, which the page so answers
+        // before it hangs, and long before the new page can commit.
+        if (hangsOnceAsked)
+            inPage(*viewer, "for (;;) {}");
         // The first try, stuck behind the old renderer, ends when it goes; the second loads.
         QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().value(0).toBool(), kLoadTimeoutMs);
         QCOMPARE(hung.size(), 1); // the stuck renderer was ended
@@ -134,6 +150,42 @@ private slots:
         server_->Serve("/slow", {200, "<!DOCTYPE html><title>Slow</title>", {}, 1500});
         QVERIFY(LoadAndWait(*viewer, served("/slow")));
         QCOMPARE(ended.size(), 0);
+    }
+
+    // A page of another site commits in a renderer of its own: the old page,
+    // busy for longer than the bound, holds nothing back and is left alone,
+    // whether the watch asks it or the view already knows it does not answer.
+    // The new page is requested once.
+    void aBusyPageOfAnotherSiteIsNotEnded_data()
+    {
+        QTest::addColumn<bool>("knownNotToAnswer");
+        QTest::newRow("asked as the load starts") << false;
+        QTest::newRow("known not to answer") << true;
+    }
+    void aBusyPageOfAnotherSiteIsNotEnded()
+    {
+        QFETCH(bool, knownNotToAnswer);
+        auto viewer = ShownViewer();
+        viewer->SetScriptTimeout(kWatchBound);
+        QVERIFY(LoadAndWait(*viewer, served("/page")));
+        QWebEnginePage* page = viewer->View()->page();
+        const qint64 oldRenderer = page->renderProcessPid();
+        QSignalSpy ended(page, &QWebEnginePage::renderProcessTerminated);
+        // Another host name of this machine: another site.
+        server_->Serve("/elsewhere",
+                       {200, "<!DOCTYPE html><title>Elsewhere</title><p id=marker>elsewhere</p>", {}, 1000});
+        QUrl elsewhere = server_->Url("/elsewhere");
+        elsewhere.setHost("localhost");
+
+        inPage(*viewer, busy(4 * kWatchBound.count()));
+        if (knownNotToAnswer)
+            QVERIFY(!viewer->EvaluateScript("1"));
+        QVERIFY(LoadAndWait(*viewer, elsewhere.toString()));
+        QCOMPARE(ended.size(), 0);
+        QCOMPARE(server_->RequestsFor("/elsewhere").size(), 1);
+        QVERIFY(page->renderProcessPid() != oldRenderer); // the new site's own
+        QCOMPARE(AnswerText(viewer->EvaluateScript("document.getElementById('marker').textContent")),
+                 QString("elsewhere"));
     }
 
     // A new page of the same site that is busy at load, or whose alert the

@@ -44,7 +44,8 @@ public:
     // waits for its end.
     void Navigate(const QUrl& url, std::chrono::milliseconds bound);
     // Ends the page's renderer, then loads `url` once the engine has seen it
-    // end; false when there is no renderer to end.
+    // end; false when there is no renderer to end, or `url` is of another
+    // site and does not wait on it.
     bool LoadAfterEndingRenderer(const QUrl& url);
 
 protected:

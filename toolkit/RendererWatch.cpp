@@ -1,8 +1,10 @@
 #include "toolkit/RendererWatch.h"
 
 #include "toolkit/PageDialogs.h"
+#include "toolkit/SameSite.h"
 
 #include <QTimer>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -19,20 +21,44 @@ RendererWatch::RendererWatch(QWebEnginePage& page, const PageDialogs& dialogs)
 void RendererWatch::Watch(const QUrl& url, std::chrono::milliseconds bound)
 {
     const quint64 watch = ++watch_;
+    if (!Holds(url))
+        return;
+    shown_ = OnShow();
+    Ask(url, watch, bound);
+}
+
+void RendererWatch::Ask(const QUrl& url, quint64 watch, std::chrono::milliseconds bound)
+{
     // Asked in passing; nothing waits for the answer.
     const auto answered = std::make_shared<bool>(false);
     page_.runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld,
                         [answered](const QVariant&) { *answered = true; });
+    CheckLater(url, watch, answered, bound);
+}
+
+void RendererWatch::CheckLater(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered,
+                               std::chrono::milliseconds bound)
+{
     QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
 }
 
 void RendererWatch::Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> answered, std::chrono::milliseconds bound)
 {
-    if (watch != watch_ || *answered)
-        return; // it answers, or the navigation went on
+    if (watch != watch_)
+        return; // a newer navigation, or the watch stopped
+    // Nothing waits for the old renderer any more: the navigation committed
+    // (the engine records that before the new page's first script runs), or
+    // ended without a document.
+    if (!page_.isLoading() || OnShow() != shown_)
+        return;
+    // It answered, and may still hang before the navigation commits.
+    if (*answered) {
+        Ask(url, watch, bound);
+        return;
+    }
     // A renderer showing one of its dialogs waits for the user, not stuck.
     if (dialogs_.Showing()) {
-        QTimer::singleShot(bound, &page_, [this, url, watch, answered, bound] { Check(url, watch, answered, bound); });
+        CheckLater(url, watch, answered, bound);
         return;
     }
     EndThenLoad(url);
@@ -47,6 +73,8 @@ bool RendererWatch::EndThenLoad(const QUrl& url)
 {
     if (LoadAfterEnd(url))
         return true;
+    if (!Holds(url))
+        return false;
     const qint64 pid = page_.renderProcessPid();
     if (pid <= 0 || ::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
         return false;
@@ -82,4 +110,18 @@ void RendererWatch::RendererEnded()
 bool RendererWatch::HeldUp(const QUrl& url) const
 {
     return !heldUp_.isEmpty() && url == heldUp_;
+}
+
+bool RendererWatch::Holds(const QUrl& url) const
+{
+    // The page's address changes as a navigation starts; the history's
+    // current entry is the document on show until one commits.
+    return MayBeSameSite(page_.history()->currentItem().url(), url);
+}
+
+RendererWatch::Entry RendererWatch::OnShow() const
+{
+    const QWebEngineHistory* history = page_.history();
+    const QWebEngineHistoryItem item = history->currentItem();
+    return {history->currentItemIndex(), history->count(), item.url(), item.lastVisited()};
 }

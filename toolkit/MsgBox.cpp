@@ -1,11 +1,16 @@
 #include "toolkit/MsgBox.h"
 
+#include "toolkit/BoxHold.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 void MsgBox(const QString& text)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const BoxHold hold;
+    if (!hold.MayOpen())
+        return;
+    QMessageBox box(hold.Owner());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);

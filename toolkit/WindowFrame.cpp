@@ -42,8 +42,17 @@ void WindowFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+WindowFrame* FrameOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* frame = qobject_cast<WindowFrame*>(w))
+            return frame;
+    }
+    return nullptr;
+}
+
 CloseHold::CloseHold(QWidget* widget)
-    : frame_(widget ? qobject_cast<WindowFrame*>(widget->window()) : nullptr)
+    : frame_(FrameOf(widget))
 {
     if (frame_)
         ++frame_->holds_;

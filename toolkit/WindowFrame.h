@@ -1,6 +1,8 @@
 #pragma once
 // The Qt top-level widget behind a Window. It owns the Window object: closing
-// the frame destroys both.
+// the frame destroys both. Code that must not see the window go holds it
+// (CloseHold): a scan, a wait for the page, a box of ours. A close asked for
+// meanwhile is carried out from the event loop once the last hold is gone.
 
 #include <QColor>
 #include <QMainWindow>
@@ -32,6 +34,8 @@ public:
 
     // True once a close was asked for while held; it follows the last hold.
     bool ClosePending() const { return closePending_; }
+    // A close is pending, or the frame has closed.
+    bool Closing() const { return closePending_ || closed_; }
 
 signals:
     // A close was asked for while held.
@@ -51,6 +55,9 @@ private:
     bool closePending_ = false;
 };
 
+// The frame that `widget` is in, or is; null when none.
+WindowFrame* FrameOf(QWidget* widget);
+
 // Keeps the window of `widget` open while it lives: the frame, and all the
 // window's controls with it, go only once the code that holds it is done. A
 // close asked for meanwhile is kept, told through closeHeld(), and carried
@@ -61,6 +68,9 @@ public:
     ~CloseHold();
     CloseHold(const CloseHold&) = delete;
     CloseHold& operator=(const CloseHold&) = delete;
+
+    // The frame held; null when `widget` was in none.
+    WindowFrame* Frame() const { return frame_; }
 
 private:
     QPointer<WindowFrame> frame_;

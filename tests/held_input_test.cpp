@@ -1,6 +1,9 @@
-// Boxes of ours and the window they belong to: a window that is closing
-// gets no box, and a close asked for while a box of ours is up waits for
-// the box. The input is real X events on the program's window.
+// What the user does while a scan runs is held and handed on afterwards,
+// from the event loop, once the tab change that ran the scan is over; the
+// box that says a scan was cut short comes after it, over the list it speaks
+// of. A window that is closing gets no box, and a close asked for while a
+// box of ours is up waits for the box. The input is real X events on the
+// program's window.
 
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
@@ -9,6 +12,7 @@
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
 
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -23,6 +27,28 @@ QByteArray bigPage()
            "  document.body.appendChild(a);"
            "}</script>";
 }
+
+// A form of 20 fields whose page is busy for 200 ms whenever its title
+// changes, as every value read changes it: each answer comes, late.
+QByteArray slowPage()
+{
+    QByteArray page = "<!DOCTYPE html><title>slow</title><form name=f>";
+    for (int k = 0; k < 20; ++k)
+        page += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
+    return page + "</form><script>new MutationObserver(function () { var t = Date.now(); while (Date.now() - t < 200) {} })"
+                  ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
+                  "</script>";
+}
+
+const QString kStopped = QStringLiteral("Reading the page was stopped. The list is incomplete: it shows only what was read.");
+const QString kUnanswered = QStringLiteral("The page stopped answering. The list is incomplete: it shows only what was read.");
+
+// What the program showed when a box of ours came up.
+struct Shown {
+    QString text;
+    bool listOnScreen = false;
+    qint64 rows = -1;
+};
 } // namespace
 
 class HeldInputTest : public ProgramTest {
@@ -34,6 +60,7 @@ private:
     QTabBar* tabBar() const { return static_cast<QTabWidget*>(w_->Tabs()->Widget())->tabBar(); }
     // Clicks tab `k` through the X server.
     void clickTab(int k) const { SendClick(tabBar(), tabBar()->tabRect(k).center()); }
+    Listbox* listOf(int tab) const { return tab == 1 ? w_->List() : w_->LinkList(); }
 
     // Loads `path`, then clicks tab `tab`, whose scan presses Escape after
     // `escapeAfter` values (none when 0); returns once the scan is over.
@@ -57,6 +84,66 @@ private slots:
         server_ = new LoopbackServer(this);
         QVERIFY(server_->IsListening());
         server_->Serve("/big", bigPage());
+        server_->Serve("/slow", slowPage());
+    }
+
+    // A scan cut short, by Escape or by its budget: the box comes once the
+    // tab shows its list, the rows read in it.
+    void theBoxShowsOverTheListItSpeaksOf_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("escapeAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Escape") << "/big" << 2 << 200 << kStopped;
+        QTest::newRow("budget") << "/slow" << 1 << 0 << kUnanswered;
+    }
+    void theBoxShowsOverTheListItSpeaksOf()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, tab);
+        QFETCH(int, escapeAfter);
+        QFETCH(QString, message);
+        w_->web()->SetScanBudget(std::chrono::milliseconds(1000));
+        std::optional<Shown> shown;
+        WhenModalShows([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            shown = Shown{box ? box->text() : QString(), listOf(tab)->Widget()->isVisible(), listOf(tab)->ListCount()};
+            modal->close();
+        }, 120000);
+        scanByClick(path, tab, escapeAfter);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 20000);
+        QCOMPARE(shown->text, message);
+        QVERIFY2(shown->listOnScreen, "the box came before its list");
+        QVERIFY(shown->rows > 0);
+        QCOMPARE(shown->rows, listOf(tab)->ListCount());
+    }
+
+    // The user clicked "Website" while the scan ran, then pressed Escape:
+    // the click takes them there first, and no box speaks of a list they no
+    // longer see.
+    void noBoxOnceTheUserHasGoneOn()
+    {
+        MessageBoxWatcher boxes;
+        QVERIFY(LoadAndWait(*w_->web(), served("/big")));
+        int count = 0;
+        w_->web()->ObserveScripts([this, &count](const QString&) {
+            if (++count == 200) {
+                clickTab(0);
+                SendKeys(w_->FrameWidget(), {Keysym::Escape});
+            }
+        });
+        clickTab(2);
+        QTRY_VERIFY_WITH_TIMEOUT(count >= 200, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::overrideCursor(), nullptr, 60000);
+        w_->web()->ObserveScripts({});
+        QTRY_VERIFY(w_->iURL()->Widget()->isVisible());
+        QVERIFY(w_->LinkList()->ListCount() < 20000);
+        QCOMPARE(w_->Tabs()->Value(), qint64(0));
+        QVERIFY(!w_->LinkList()->Visible());
+        // Whatever was put off has run by now.
+        QCoreApplication::processEvents();
+        QCOMPARE(boxes.Texts(), QStringList());
     }
 
     // While the box is up, the window manager asks the window to close, or

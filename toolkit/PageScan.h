@@ -1,8 +1,9 @@
 #pragma once
 // One reading of the page in a viewer, value after value. While it runs the
 // window shows the busy cursor and takes no input: what the user does is
-// held and handed on when the scan is over, except Escape and a request to
-// close the window, which end the scan at once. So does a page that stops
+// held and handed on from the event loop once the scan and the code that ran
+// it are over, except Escape and a request to close the window, which end
+// the scan at once. So does a page that stops
 // answering, whose renderer ends, that navigates away, or that keeps the
 // scan waiting past its budget. Once ended, every value not yet read fails
 // at once, and CutShort() tells the reader to keep only what came before.
@@ -36,7 +37,8 @@ public:
     static constexpr std::chrono::milliseconds kBudget{10000};
 
     explicit PageScan(HTMLViewer& view);
-    // Hands the held input on, unless the window is closing.
+    // Puts off handing the held input on (WindowFrame::HandOn), unless the
+    // window is closing.
     ~PageScan();
     PageScan(const PageScan&) = delete;
     PageScan& operator=(const PageScan&) = delete;
@@ -59,7 +61,8 @@ private:
     HTMLViewer& view_;
     const std::weak_ptr<void> viewAlive_;
     PageScan* outer_;
-    // Declared first, gone last: the window stays until the held input is handed on.
+    // Declared first, gone last: the window stays until the scan is over,
+    // and the held input waits for this hold too.
     CloseHold close_;
     InputHold input_;
     QMetaObject::Connection closeRequest_;

@@ -8,6 +8,7 @@
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
 #include "support/ProgramTest.h"
+#include "support/ScanPages.h"
 #include "support/TestSupport.h"
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
@@ -18,28 +19,6 @@
 #include <QTimer>
 
 namespace {
-// A page of 20,000 links /l0, /l1, ...
-QByteArray bigPage()
-{
-    return "<!DOCTYPE html><title>links</title><body><script>"
-           "for (var i = 0; i < 20000; ++i) {"
-           "  var a = document.createElement('a'); a.href = '/l' + i; a.textContent = i;"
-           "  document.body.appendChild(a);"
-           "}</script>";
-}
-
-// A form of 20 fields whose page is busy for 200 ms whenever its title
-// changes, as every value read changes it: each answer comes, late.
-QByteArray slowPage()
-{
-    QByteArray page = "<!DOCTYPE html><title>slow</title><form name=f>";
-    for (int k = 0; k < 20; ++k)
-        page += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
-    return page + "</form><script>new MutationObserver(function () { var t = Date.now(); while (Date.now() - t < 200) {} })"
-                  ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
-                  "</script>";
-}
-
 const QString kStopped = QStringLiteral("Reading the page was stopped. The list is incomplete: it shows only what was read.");
 const QString kUnanswered = QStringLiteral("The page stopped answering. The list is incomplete: it shows only what was read.");
 
@@ -83,8 +62,8 @@ private slots:
     {
         server_ = new LoopbackServer(this);
         QVERIFY(server_->IsListening());
-        server_->Serve("/big", bigPage());
-        server_->Serve("/slow", slowPage());
+        server_->Serve("/big", LinksPage(20000));
+        server_->Serve("/slow", SlowFormPage(200));
     }
 
     // A scan cut short, by Escape or by its budget: the box comes once the

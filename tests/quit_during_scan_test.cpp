@@ -1,12 +1,12 @@
 // Quitting during a scan, as a user does it: the program itself, started on
-// its own, a page address typed, a tab clicked, and File >
-// "&Beenden" chosen by keyboard while the tab's scan runs. The scan holds
-// those keys and hands them on once it is over; the program then quits
-// cleanly, its history whole.
+// its own, a page address typed, a tab clicked, and File > "&Beenden" chosen
+// by keyboard while the tab's scan runs. The scan holds those keys and hands
+// them on once it is over; the program then quits cleanly, its history whole.
 
 #include "support/LoopbackServer.h"
 #include "support/ProgramFixture.h"
 #include "support/ProgramProcess.h"
+#include "support/ScanPages.h"
 #include "support/TestSupport.h"
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
@@ -30,30 +30,6 @@ QByteArray tellingScript(const char* pattern, const char* path)
 
 // Asks for /ready once the page has loaded.
 const QByteArray ready = "<script>addEventListener('load', function () { new Image().src = '/ready'; });</script>";
-
-// 20,000 links; the page asks for /reading once the links are read.
-QByteArray bigPage()
-{
-    return "<!DOCTYPE html><title>links</title><body><script>"
-           "for (var i = 0; i < 20000; ++i) {"
-           "  var a = document.createElement('a'); a.href = '/l' + i; a.textContent = i;"
-           "  document.body.appendChild(a);"
-           "}</script>"
-        + tellingScript("/\\/l\\d+$/", "/reading") + ready;
-}
-
-// A form of 20 fields whose page is busy for a second whenever its title
-// changes, as every value read changes it: each answer comes, late.
-QByteArray slowPage()
-{
-    QByteArray page = "<!DOCTYPE html><title>slow</title><form name=f>";
-    for (int k = 0; k < 20; ++k)
-        page += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
-    page += "</form><script>new MutationObserver(function () { var t = Date.now(); while (Date.now() - t < 1000) {} })"
-            ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
-            "</script>";
-    return page + tellingScript("/./", "/reading") + ready;
-}
 } // namespace
 
 class QuitDuringScanTest : public QObject {
@@ -69,8 +45,9 @@ private slots:
     {
         server_ = new LoopbackServer(this);
         QVERIFY(server_->IsListening());
-        server_->Serve("/big", bigPage());
-        server_->Serve("/slow", slowPage());
+        // Each page asks for /reading once the scan is under way.
+        server_->Serve("/big", LinksPage(20000, tellingScript("/\\/l\\d+$/", "/reading") + ready));
+        server_->Serve("/slow", SlowFormPage(1000, tellingScript("/./", "/reading") + ready));
 
         // The same code lays the same window out in this process too.
         ProgramFixture program;

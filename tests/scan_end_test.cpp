@@ -8,6 +8,7 @@
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
 #include "support/ProgramTest.h"
+#include "support/ScanPages.h"
 #include "support/TestSupport.h"
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
@@ -22,18 +23,6 @@
 #include <csignal>
 
 namespace {
-// A page of `links` links /l0, /l1, ... and one image.
-QByteArray linksPage(int links)
-{
-    return QStringLiteral("<!DOCTYPE html><title>links</title><body><img src=\"/i\" alt=\"i\"><script>"
-                          "for (var i = 0; i < %1; ++i) {"
-                          "  var a = document.createElement('a'); a.href = '/l' + i; a.textContent = i;"
-                          "  document.body.appendChild(a);"
-                          "}</script>")
-        .arg(links)
-        .toUtf8();
-}
-
 constexpr int kFields = 300;
 
 // The form tree as "name|index|type" rows.
@@ -70,18 +59,10 @@ private slots:
     {
         server_ = new LoopbackServer(this);
         QVERIFY(server_->IsListening());
-        server_->Serve("/big", linksPage(20000));
-        server_->Serve("/some", linksPage(3000));
+        server_->Serve("/big", LinksPage(20000));
+        server_->Serve("/some", LinksPage(3000));
         server_->Serve("/other", "<!DOCTYPE html><title>Other</title><p>other</p>");
-        QByteArray slow = "<!DOCTYPE html><title>slow</title><form name=f>";
-        for (int k = 0; k < 20; ++k)
-            slow += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
-        // Busy for 200 ms whenever its title changes, as every read changes
-        // it: every answer comes, each one late.
-        slow += "</form><script>new MutationObserver(function () { var t = Date.now(); while (Date.now() - t < 200) {} })"
-                ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
-                "</script>";
-        server_->Serve("/slow", slow);
+        server_->Serve("/slow", SlowFormPage(200));
         QByteArray form = "<!DOCTYPE html><title>form</title><form name=big>";
         for (int k = 0; k < kFields; ++k)
             form += QStringLiteral("<input name=f%1 value=v%1>").arg(k).toUtf8();

@@ -84,18 +84,20 @@ private slots:
         QFETCH(int, escapeAfter);
         QFETCH(QString, message);
         w_->web()->SetScanBudget(std::chrono::milliseconds(1000));
-        std::optional<Shown> shown;
-        WhenModalShows([&](QWidget* modal) {
+        // Shared: should no box come, the watch outlives this test.
+        const auto shown = std::make_shared<std::optional<Shown>>();
+        WhenModalShows([this, tab, shown](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
-            shown = Shown{box ? box->text() : QString(), listOf(tab)->Widget()->isVisible(), listOf(tab)->ListCount()};
+            *shown = Shown{box ? box->text() : QString(), listOf(tab)->Widget()->isVisible(), listOf(tab)->ListCount()};
             modal->close();
-        }, 120000);
+        }, 60000);
         scanByClick(path, tab, escapeAfter);
-        QTRY_VERIFY_WITH_TIMEOUT(shown.has_value(), 20000);
-        QCOMPARE(shown->text, message);
-        QVERIFY2(shown->listOnScreen, "the box came before its list");
-        QVERIFY(shown->rows > 0);
-        QCOMPARE(shown->rows, listOf(tab)->ListCount());
+        QTRY_VERIFY_WITH_TIMEOUT(shown->has_value(), 20000);
+        const Shown& seen = **shown;
+        QCOMPARE(seen.text, message);
+        QVERIFY2(seen.listOnScreen, "the box came before its list");
+        QVERIFY(seen.rows > 0);
+        QCOMPARE(seen.rows, listOf(tab)->ListCount());
     }
 
     // The user clicked "Website" while the scan ran, then pressed Escape:
@@ -139,33 +141,38 @@ private slots:
     void aCloseWhileTheBoxIsUpWaitsForTheBox()
     {
         QFETCH(bool, byProgram);
-        QPointer<QWidget> frame = w_->FrameWidget();
-        QPointer<QWidget> box;
-        bool shown = false;
-        bool frameDuringBox = false;
-        WhenModalShows([&](QWidget* modal) {
-            box = modal;
-            shown = true;
+        const QPointer<QWidget> frame = w_->FrameWidget();
+        // Shared: should no box come, the watch outlives this test.
+        struct Seen {
+            QPointer<QWidget> box;
+            bool shown = false;
+            bool frameDuringBox = false;
+        };
+        const auto seen = std::make_shared<Seen>();
+        WhenModalShows([this, seen, frame, byProgram](QWidget* modal) {
+            seen->box = modal;
+            seen->shown = true;
             if (byProgram)
                 w_->Close();
             else
                 SendCloseRequest(frame);
             // Long enough for the request to come through the X server, and
             // for anything the close set going.
-            QTimer::singleShot(500, modal, [&, modal] {
-                frameDuringBox = frame && modal->isVisible();
+            QTimer::singleShot(500, modal, [seen, frame, modal] {
+                seen->frameDuringBox = frame && modal->isVisible();
                 modal->close();
             });
-        }, 120000);
+        }, 60000);
         scanByClick("/big", 2, 200);
-        QTRY_VERIFY_WITH_TIMEOUT(shown, 20000);
-        QTRY_VERIFY(!box);
-        QVERIFY2(frameDuringBox, "the box went with the window");
+        QTRY_VERIFY_WITH_TIMEOUT(seen->shown, 20000);
+        QTRY_VERIFY(!seen->box);
+        QVERIFY2(seen->frameDuringBox, "the box went with the window");
         if (byProgram) {
             QTRY_VERIFY(!frame);
             w_ = nullptr;
         } else {
-            QTest::qWait(200);
+            // Whatever the box's end set going has run by now.
+            QCoreApplication::processEvents();
             QVERIFY(frame && frame->isVisible());
         }
     }

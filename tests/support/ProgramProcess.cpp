@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <functional>
+
 ProgramProcess::ProgramProcess()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -38,8 +41,6 @@ XWindow ProgramProcess::Window(int timeoutMs)
         if (!window)
             QTest::qWait(50);
     }
-    if (window)
-        GiveFocus(window);
     return window;
 }
 

@@ -21,8 +21,7 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
 
     bool Started() const { return started_; }
-    // Its window once it is on screen, given the keyboard focus; 0 when it
-    // did not show in time.
+    // Its window once it is on screen; 0 when it did not show in time.
     XWindow Window(int timeoutMs = 60000);
     // Waits for the program to end; false when it still runs after `timeoutMs`.
     bool WaitForEnd(int timeoutMs);

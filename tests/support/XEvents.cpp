@@ -164,15 +164,6 @@ XWindow FindXWindow(qint64 pid, const QString& title)
     return found;
 }
 
-void GiveFocus(XWindow window)
-{
-    xcb_connection_t* c = connection();
-    if (!c)
-        return;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    xcb_flush(c);
-}
-
 void SendKeys(XWindow window, const QList<unsigned>& keysyms, Qt::KeyboardModifiers modifiers)
 {
     xcb_connection_t* c = connection();

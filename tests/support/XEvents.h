@@ -20,9 +20,6 @@ XWindow XWindowOf(QWidget* widget);
 // The top-level window that process `pid` has on screen titled `title`;
 // 0 when it has none (yet).
 XWindow FindXWindow(qint64 pid, const QString& title);
-// Gives `window` the keyboard focus, as a window manager does for the
-// window the user turns to.
-void GiveFocus(XWindow window);
 
 // Presses and releases each key, given by its keysym (X11/keysymdef.h), with
 // `modifiers` held (Shift, Control, Alt).

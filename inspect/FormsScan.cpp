@@ -12,7 +12,7 @@ using namespace FormExpressions;
 
 void MainWindow::Findforms()
 {
-    ReadPage(*web(), ScanShows::List, [this](const PageScan& scan) { ReadForms(scan); });
+    ReadPage(*web(), *List(), ScanShows::List, [this](const PageScan& scan) { ReadForms(scan); });
 }
 
 void MainWindow::ReadForms(const PageScan& scan)

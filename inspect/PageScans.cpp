@@ -10,7 +10,7 @@
 
 void MainWindow::FindLinks()
 {
-    ReadPage(*web(), ScanShows::List, [this](const PageScan& scan) {
+    ReadPage(*web(), *LinkList(), ScanShows::List, [this](const PageScan& scan) {
         const qint64 n = Val(JS(Expression(LinkExpressions::kCount)));
         Listbox* links = LinkList();
         links->DeleteAllRows();
@@ -31,7 +31,7 @@ void MainWindow::FindImages()
         QString src, alt, height, width;
     };
     using namespace ImageExpressions;
-    ReadPage(*web(), ScanShows::List, [this](const PageScan& scan) {
+    ReadPage(*web(), *ImageList(), ScanShows::List, [this](const PageScan& scan) {
         const qint64 n = Val(JS(Expression(kCount)));
         Listbox* images = ImageList();
         images->DeleteAllRows();
@@ -65,5 +65,6 @@ void MainWindow::FindHTML()
 {
     HTMLViewer* view = web();
     // A read cut short gives no text: the tab shows none, and the user is told.
-    ReadPage(*view, ScanShows::HTMLText, [this, view](const PageScan&) { HTMLText()->SetText(IEHTMLTextTWK(*view)); });
+    ReadPage(*view, *HTMLText(), ScanShows::HTMLText,
+             [this, view](const PageScan&) { HTMLText()->SetText(IEHTMLTextTWK(*view)); });
 }

@@ -2,7 +2,8 @@
 
 #include "toolkit/MsgBox.h"
 
-void ReadPage(HTMLViewer& view, ScanShows shows, const std::function<void(const PageScan&)>& read)
+void ReadPage(HTMLViewer& view, const Control& filled, ScanShows shows,
+              const std::function<void(const PageScan&)>& read)
 {
     PageScan::Ending ending = PageScan::Ending::None;
     {
@@ -10,10 +11,11 @@ void ReadPage(HTMLViewer& view, ScanShows shows, const std::function<void(const 
         read(scan);
         ending = scan.Ended();
     }
-    // Only now: the scan has handed on the input it held, and the box takes new input.
+    // Not now: the list shows only once the tab change is done, and the
+    // input held meanwhile goes first, so the box takes new input.
     const QString message = CutShortMessage(ending, shows);
     if (!message.isEmpty())
-        MsgBox(message);
+        MsgBoxOver(filled, message);
 }
 
 QString CutShortMessage(PageScan::Ending ending, ScanShows shows)

@@ -263,9 +263,11 @@ private slots:
                 page->runJavaScript("for (;;) {}");
         });
 
+        // Read for the tree's own tab, the user is told over the tree.
+        window().Tabs()->SetValue(0);
         QElapsedTimer clock;
         clock.start();
-        window().Findforms();
+        window().Tabs()->SetValue(1);
         const qint64 elapsed = clock.elapsed();
         // A killed renderer ends the wait at once, long before its bound.
         QVERIFY2(elapsed < (kill ? 5000 : bound.count() + 3000), qPrintable(QString::number(elapsed)));

@@ -211,31 +211,46 @@ private slots:
             page->runJavaScript("for (;;) {}");
         }
 
+        const QString stopped = QStringLiteral("The page stopped answering. ");
+        const QString list = stopped + QStringLiteral("The list is incomplete: it shows only what was read.");
+        const QString html = stopped + QStringLiteral("Its HTML text could not be read.");
+        QStringList told;
+
         QElapsedTimer clock;
         clock.start();
         w_->Tabs()->SetValue(2);
         QVERIFY2(clock.elapsed() < bound.count() + 3000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(w_->LinkList()->ListCount(), qint64(0));
         QVERIFY(w_->LinkList()->Widget()->isVisible());
+        // The user is told over the list, once it shows.
+        if (!kill) {
+            told << list;
+            QTRY_COMPARE(boxes.Texts(), told);
+        }
 
         // No further switch waits for the page: a wait would run the timer's
         // zero-time shot, and would take the bound.
         // Shared: the shot may come only after this test has returned.
         const auto spun = std::make_shared<bool>(false);
         QTimer::singleShot(0, this, [spun] { *spun = true; });
-        clock.restart();
-        for (qint64 tab : {1, 3, 4, 5, 0, 2})
+        qint64 switching = 0;
+        for (qint64 tab : {1, 3, 4, 5, 0, 2}) {
+            clock.restart();
             w_->Tabs()->SetValue(tab);
-        QVERIFY2(clock.elapsed() < bound.count() / 2, qPrintable(QString::number(clock.elapsed())));
+            switching += clock.elapsed();
+            if (!kill && tab >= 1 && tab <= 4) {
+                told << (tab == 4 ? html : list);
+                QTRY_COMPARE(boxes.Texts(), told);
+            }
+        }
+        QVERIFY2(switching < bound.count() / 2, qPrintable(QString::number(switching)));
         QCOMPARE(w_->Tabs()->Value(), qint64(2));
         QVERIFY(w_->HTMLText()->Text().isEmpty());
         if (kill) {
             QVERIFY(!*spun);
+            // What the switches put off runs now: no box among it.
+            QCoreApplication::processEvents();
             QVERIFY(boxes.Texts().isEmpty());
-        } else {
-            const QString stopped = QStringLiteral("The page stopped answering. ");
-            const QString list = stopped + QStringLiteral("The list is incomplete: it shows only what was read.");
-            QCOMPARE(boxes.Texts(), QStringList({list, list, list, stopped + "Its HTML text could not be read.", list}));
         }
     }
 

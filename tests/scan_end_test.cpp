@@ -7,6 +7,7 @@
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
 #include "support/ProgramTest.h"
+#include "support/ScanPages.h"
 #include "support/TestSupport.h"
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
@@ -17,18 +18,6 @@
 #include <QTimer>
 
 namespace {
-// A page of `links` links /l0, /l1, ... and one image.
-QByteArray linksPage(int links)
-{
-    return QStringLiteral("<!DOCTYPE html><title>links</title><body><img src=\"/i\" alt=\"i\"><script>"
-                          "for (var i = 0; i < %1; ++i) {"
-                          "  var a = document.createElement('a'); a.href = '/l' + i; a.textContent = i;"
-                          "  document.body.appendChild(a);"
-                          "}</script>")
-        .arg(links)
-        .toUtf8();
-}
-
 const QString kStopped = QStringLiteral("Reading the page was stopped. The list is incomplete: it shows only what was read.");
 } // namespace
 
@@ -54,8 +43,8 @@ private slots:
     {
         server_ = new LoopbackServer(this);
         QVERIFY(server_->IsListening());
-        server_->Serve("/big", linksPage(20000));
-        server_->Serve("/some", linksPage(3000));
+        server_->Serve("/big", LinksPage(20000));
+        server_->Serve("/some", LinksPage(3000));
         server_->Serve("/other", "<!DOCTYPE html><title>Other</title><p>other</p>");
     }
 
@@ -159,19 +148,34 @@ private slots:
         QVERIFY(!w_->LinkList()->Visible());
     }
 
-    // What the user types during a scan arrives afterwards, whole and in order.
+    // What the user does during a scan started by a click on "Links"
+    // arrives afterwards, whole and in order: a click on "Website", a click
+    // into the URL field, the end of an address typed, and Return.
     void aUrlTypedDuringAScanArrivesWholeAndLoads()
     {
         QVERIFY(LoadAndWait(*w_->web(), served("/some")));
         w_->iURL()->SetText(served("/"));
-        w_->iURL()->Widget()->setFocus();
-        QTimer::singleShot(300, w_->FrameWidget(), [this] {
-            SendKeys(w_->FrameWidget(), {'o', 't', 'h', 'e', 'r', Keysym::Return});
+        QTabBar* bar = static_cast<QTabWidget*>(w_->Tabs()->Widget())->tabBar();
+        QWidget* field = w_->iURL()->Widget();
+        int count = 0;
+        w_->web()->ObserveScripts([&](const QString&) {
+            if (++count != 100)
+                return;
+            SendClick(bar, bar->tabRect(0).center());
+            // Right of the text, where the caret goes to its end.
+            SendClick(field, QPoint(field->width() - 5, field->height() / 2));
+            SendText(XWindowOf(field), "other");
+            SendKeys(field, {Keysym::Return});
         });
-        w_->FindLinks();
+        SendClick(bar, bar->tabRect(2).center());
+        QTRY_VERIFY_WITH_TIMEOUT(count >= 100, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::overrideCursor(), nullptr, 60000);
+        w_->web()->ObserveScripts({});
         QCOMPARE(w_->LinkList()->ListCount(), qint64(3000));
         QTRY_COMPARE(w_->iURL()->Text(), served("/other"));
         QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/other").isEmpty(), 20000);
+        QCOMPARE(w_->Tabs()->Value(), qint64(0));
+        QVERIFY(field->isVisible());
     }
 };
 

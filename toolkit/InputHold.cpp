@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#include <utility>
+
 namespace {
 bool isInput(QEvent::Type type)
 {
@@ -45,7 +47,7 @@ InputHold::InputHold(std::function<void()> escape)
 
 InputHold::~InputHold()
 {
-    Release();
+    Stop();
 }
 
 bool InputHold::eventFilter(QObject* receiver, QEvent* event)
@@ -64,7 +66,7 @@ bool InputHold::eventFilter(QObject* receiver, QEvent* event)
             return true;
         }
     }
-    held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+    held_.events_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
     return true;
 }
 
@@ -76,20 +78,20 @@ void InputHold::Stop()
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
-void InputHold::Release()
+HeldInput InputHold::Take()
 {
     Stop();
-    // Delivering may start another hold, or release this one again.
-    std::vector<Held> held = std::move(held_);
-    held_.clear();
-    for (Held& h : held) {
+    return std::exchange(held_, HeldInput());
+}
+
+void HeldInput::HandOn(const std::function<bool()>& stop)
+{
+    // Delivering may start another hold, or hand this input on again.
+    std::vector<Held> events = std::exchange(events_, {});
+    for (Held& h : events) {
+        if (stop && stop())
+            return;
         if (h.receiver)
             QCoreApplication::sendEvent(h.receiver, h.event.get());
     }
-}
-
-void InputHold::Discard()
-{
-    Stop();
-    held_.clear();
 }

@@ -1,5 +1,7 @@
 #include "toolkit/MessageDialog.h"
 
+#include "toolkit/BoxHold.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -20,7 +22,10 @@ QMessageBox::Icon iconFor(qint64 icon)
 
 MessageDialogButton* MessageDialog::ShowModal()
 {
-    QMessageBox box(QApplication::activeWindow());
+    const BoxHold hold;
+    if (!hold.MayOpen())
+        return nullptr;
+    QMessageBox box(hold.Owner());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setIcon(iconFor(icon_));
     box.setTextFormat(Qt::PlainText);

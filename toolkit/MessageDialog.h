@@ -35,7 +35,8 @@ public:
     void SetExplanation(const QString& text) { explanation_ = text; }
 
     // Shows the dialog and waits: the button that ended it, or null when it
-    // ended otherwise (closed by the window manager, say).
+    // ended otherwise (closed by the window manager, say) or did not show
+    // because the window is closing.
     MessageDialogButton* ShowModal();
 
 private:

@@ -1,15 +1,40 @@
 #include "toolkit/MsgBox.h"
 
+#include "toolkit/BoxHold.h"
+#include "toolkit/Control.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
-void MsgBox(const QString& text)
+namespace {
+void showBox(QWidget* owner, const QString& text)
 {
-    QMessageBox box(QApplication::activeWindow());
+    const BoxHold hold(owner);
+    if (!hold.MayOpen())
+        return;
+    QMessageBox box(hold.Owner());
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
+}
+} // namespace
+
+void MsgBox(const QString& text)
+{
+    showBox(nullptr, text);
+}
+
+void MsgBoxOver(const Control& control, const QString& text)
+{
+    const QPointer<QWidget> over = control.Widget();
+    WindowFrame* frame = FrameOf(over);
+    if (!frame)
+        return;
+    frame->PutOff([over, text] {
+        if (over && over->isVisible())
+            showBox(over->window(), text);
+    });
 }

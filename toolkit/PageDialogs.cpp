@@ -1,5 +1,7 @@
 #include "toolkit/PageDialogs.h"
 
+#include "toolkit/BoxHold.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -43,9 +45,12 @@ bool PageDialogs::Show(Kind kind, const QUrl& origin, const QString& message, QS
 {
     if (stopped_)
         return false;
+    const BoxHold hold(owner_ ? owner_->window() : nullptr);
+    if (!hold.MayOpen())
+        return false;
     ++shown_;
 
-    QDialog box(owner_ ? owner_->window() : nullptr);
+    QDialog box(hold.Owner());
     // The title says who is asking, so that a page cannot pass for the program.
     const QString from = origin.toDisplayString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
     box.setWindowTitle(from.isEmpty() ? QApplication::applicationDisplayName() : from);

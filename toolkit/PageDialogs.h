@@ -3,7 +3,8 @@
 // From a page's second dialog on, the box offers to stop that page's
 // dialogs; once stopped, they are answered unseen (alert: nothing, confirm:
 // no, prompt: no text) until another page loads. So a page that opens
-// dialogs in a loop cannot hold the user.
+// dialogs in a loop cannot hold the user. A window that is closing shows
+// none and answers them the same way.
 
 #include <QPointer>
 #include <QString>

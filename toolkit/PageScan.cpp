@@ -28,10 +28,17 @@ PageScan::~PageScan()
         view_.scan_ = outer_;
     QApplication::restoreOverrideCursor();
     // Nothing typed into a window that is closing matters any more.
+    HeldInput held = input_.Take();
     if (ending_ == Ending::Closed)
-        input_.Discard();
-    else
-        input_.Release();
+        return;
+    // The rest is handed on from the event loop, once the code that ran the
+    // scan has returned: never from here, where that code still runs.
+    if (WindowFrame* frame = close_.Frame()) {
+        frame->HandOn(std::move(held));
+    } else if (!held.Empty()) {
+        QMetaObject::invokeMethod(
+            qApp, [input = std::make_shared<HeldInput>(std::move(held))] { input->HandOn(); }, Qt::QueuedConnection);
+    }
 }
 
 void PageScan::End(Ending why)

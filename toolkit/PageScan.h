@@ -2,10 +2,11 @@
 // One reading of the page in a viewer, value after value, all of one
 // document: begun while a new page is on its way or still arriving, it waits
 // for that page first. While it runs the window shows the busy cursor and
-// takes no input: what the user does is held and handed on when the scan is
-// over, except Escape and a request to close the window, which end the scan
-// at once. So does a page that stops answering, whose renderer ends, that
-// another document replaces, that changes under the scan, or that keeps the
+// takes no input: what the user does is held and handed on from the event
+// loop once the scan and the code that ran it are over, except Escape and a
+// request to close the window, which end the scan at once. So does a page
+// that stops answering, whose renderer ends, that another document
+// replaces, that changes under the scan, or that keeps the
 // scan waiting past its budget. Once ended, every value not yet read fails
 // at once, and CutShort() tells the reader to keep only what came before.
 
@@ -48,7 +49,8 @@ public:
     static constexpr std::chrono::milliseconds kReportPoll{5};
 
     explicit PageScan(HTMLViewer& view);
-    // Hands the held input on, unless the window is closing.
+    // Puts off handing the held input on (WindowFrame::HandOn), unless the
+    // window is closing.
     ~PageScan();
     PageScan(const PageScan&) = delete;
     PageScan& operator=(const PageScan&) = delete;
@@ -92,7 +94,8 @@ private:
     HTMLViewer& view_;
     const std::weak_ptr<void> viewAlive_;
     PageScan* outer_;
-    // Declared first, gone last: the window stays until the held input is handed on.
+    // Declared first, gone last: the window stays until the scan is over,
+    // and the held input waits for this hold too.
     CloseHold close_;
     InputHold input_;
     QMetaObject::Connection closeRequest_;

@@ -1,5 +1,7 @@
 #include "toolkit/Services.h"
 
+#include "toolkit/BoxHold.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -8,8 +10,11 @@
 
 std::optional<FolderItem> GetOpenFolderItem(const QString& filter)
 {
+    const BoxHold hold;
+    if (!hold.MayOpen())
+        return std::nullopt;
     // Qt's own dialog, so that it looks and behaves alike on every desktop.
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(hold.Owner());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

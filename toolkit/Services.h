@@ -5,7 +5,8 @@
 
 #include <optional>
 
-// Shows the open-file dialog; the chosen file, or nothing when the user cancels.
+// Shows the open-file dialog; the chosen file, or nothing when the user
+// cancels or the window is closing.
 // `filter` names file types; the empty text allows every file.
 std::optional<FolderItem> GetOpenFolderItem(const QString& filter);
 

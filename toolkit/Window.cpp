@@ -222,6 +222,16 @@ bool Window::Closing() const
     return frame_->ClosePending();
 }
 
+void Window::PutOff(std::function<void()> work)
+{
+    frame_->PutOff(std::move(work));
+}
+
+bool Window::HandingOnInput() const
+{
+    return frame_->HandingOnInput();
+}
+
 QWidget* Window::FrameWidget() const
 {
     return frame_;

@@ -1,12 +1,19 @@
 #pragma once
 // The Qt top-level widget behind a Window. It owns the Window object: closing
-// the frame destroys both.
+// the frame destroys both. Code that must not see the window go holds it
+// (CloseHold): a scan, a wait for the page, a box of ours. A close asked for
+// meanwhile, and work put off until nothing holds the window, are carried
+// out from the event loop once the last hold is gone.
+
+#include "toolkit/InputHold.h"
 
 #include <QColor>
 #include <QMainWindow>
 
 #include <QPointer>
 
+#include <deque>
+#include <functional>
 #include <optional>
 
 class Window;
@@ -32,6 +39,17 @@ public:
 
     // True once a close was asked for while held; it follows the last hold.
     bool ClosePending() const { return closePending_; }
+    // A close is pending, or the frame has closed.
+    bool Closing() const { return closePending_ || closed_; }
+
+    // Runs `work` from the event loop once no code holds the frame, after
+    // the work put off before it. Work still waiting when a close is asked
+    // for is dropped.
+    void PutOff(std::function<void()> work);
+    // Puts off handing `input` on, event by event, until the frame is closing.
+    void HandOn(HeldInput input);
+    // True while held input is being handed on.
+    bool HandingOnInput() const { return handingOn_ > 0; }
 
 signals:
     // A close was asked for while held.
@@ -42,6 +60,9 @@ protected:
 
 private:
     int MenuBarHeight() const;
+    // Once nothing holds the frame: the work put off, then a pending close.
+    void SchedulePutOff();
+    void RunPutOff();
 
     friend class CloseHold;
 
@@ -49,7 +70,14 @@ private:
     bool closed_ = false;
     int holds_ = 0;
     bool closePending_ = false;
+    std::deque<std::function<void()>> putOff_;
+    bool putOffQueued_ = false;
+    bool runningPutOff_ = false;
+    int handingOn_ = 0;
 };
+
+// The frame that `widget` is in, or is; null when none.
+WindowFrame* FrameOf(QWidget* widget);
 
 // Keeps the window of `widget` open while it lives: the frame, and all the
 // window's controls with it, go only once the code that holds it is done. A
@@ -61,6 +89,9 @@ public:
     ~CloseHold();
     CloseHold(const CloseHold&) = delete;
     CloseHold& operator=(const CloseHold&) = delete;
+
+    // The frame held; null when `widget` was in none.
+    WindowFrame* Frame() const { return frame_; }
 
 private:
     QPointer<WindowFrame> frame_;

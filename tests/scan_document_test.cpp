@@ -46,12 +46,18 @@ private slots:
         server_->Serve("/empty-late", empty);
         server_->Serve("/download", {200, "a file", {{"Content-Type", "application/octet-stream"},
                                                     {"Content-Disposition", "attachment; filename=a.bin"}}});
+        // Parsed whole, but an image of it never comes: the page never
+        // finishes loading.
+        server_->Serve("/stalled", FormPage("i", 50) + "<img src=/never.png>");
+        LoopbackServer::Response never;
+        never.delayMs = LoopbackServer::Never;
+        server_->Serve("/never.png", never);
     }
 
-    // The page on show, and what happens: a load asked for before the scan
-    // (which begins at once, or once the server has the request), or a
-    // navigation the page starts at the scan's 100th read. Then the page the
-    // list shows, whole, and no word to the user.
+    // The page on show (none yet, or one), and what happens: a load asked for
+    // before the scan (which begins at once, or once the server has the
+    // request), or a navigation the page starts at the scan's 100th read.
+    // Then the page the list shows, whole, and no word to the user.
     void aScanListsOneDocumentWhole_data()
     {
         QTest::addColumn<QString>("shown");
@@ -67,6 +73,7 @@ private slots:
         QTest::newRow("a move within the page at once") << "/old" << "/old#part" << true << "" << "o" << 300;
         QTest::newRow("an empty answer mid-scan") << "/old" << "" << false << "/empty" << "o" << 300;
         QTest::newRow("a download mid-scan") << "/old" << "" << false << "/download" << "o" << 300;
+        QTest::newRow("a first page whose image never comes") << "" << "/stalled" << false << "" << "i" << 50;
     }
     void aScanListsOneDocumentWhole()
     {
@@ -78,12 +85,17 @@ private slots:
         QFETCH(int, fields);
         MessageBoxWatcher boxes;
         HTMLViewer& web = *w_->web();
-        QVERIFY(LoadAndWait(web, served(shown)));
+        if (!shown.isEmpty())
+            QVERIFY(LoadAndWait(web, served(shown)));
         server_->ClearRequests();
         if (!load.isEmpty())
             web.LoadURL(served(load));
         if (!load.isEmpty() && !atOnce)
             QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor(load).isEmpty(), 20000);
+        // Images, styles and frames still loading hold no scan back: once
+        // the page's image is asked for, its fields are all there.
+        if (load == "/stalled")
+            QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/never.png").isEmpty(), 20000);
         int reads = 0;
         web.ObserveScripts([&](const QString&) {
             if (++reads == 100 && !navigate.isEmpty())

@@ -29,6 +29,7 @@ QString FailureMessage(const QWebEngineLoadingInfo& info)
 HTMLViewerPage::HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile, QWidget* view)
     : QWebEnginePage(profile, view)
     , wait_(wait)
+    , withoutDocument_(EntryOnShow(*this))
     , dialogs_(view)
     , watch_(*this, dialogs_)
 {
@@ -36,6 +37,7 @@ HTMLViewerPage::HTMLViewerPage(const PageWait& wait, QWebEngineProfile* profile,
     connect(this, &QWebEnginePage::loadProgress, this, &HTMLViewerPage::Progress);
     connect(this, &QWebEnginePage::renderProcessTerminated, this, [this] {
         hasDocument_ = false;
+        withoutDocument_ = EntryOnShow(*this);
         NewDocument();
         watch_.RendererEnded();
     });
@@ -56,11 +58,17 @@ void HTMLViewerPage::Navigate(const QUrl& url, std::chrono::milliseconds bound)
 {
     if (watch_.LoadAfterEnd(url))
         return;
+    const bool shown = HasDocument();
     setUrl(url);
-    if (hasDocument_)
+    if (shown)
         watch_.Watch(url, bound);
     else
         watch_.Stop();
+}
+
+bool HTMLViewerPage::HasDocument() const
+{
+    return hasDocument_ || EntryOnShow(*this) != withoutDocument_;
 }
 
 bool HTMLViewerPage::LoadAfterEndingRenderer(const QUrl& url)

@@ -4,6 +4,7 @@
 // the engine's load reports reach the view.
 
 #include "toolkit/Event.h"
+#include "toolkit/HistoryEntry.h"
 #include "toolkit/PageDialogs.h"
 #include "toolkit/RendererWatch.h"
 
@@ -35,7 +36,10 @@ public:
     // A new document or renderer took the old one's place.
     Event<void()> DocumentReplaced;
 
-    bool HasDocument() const { return hasDocument_; }
+    // A document is on show: a page that loaded, or one that failed with a
+    // page of its own, or one that has committed and whose images, styles or
+    // frames are still loading.
+    bool HasDocument() const;
     // A main-frame navigation has begun and not yet ended: its document may
     // still be on its way, or still being parsed.
     bool Loading() const { return loading_; }
@@ -67,6 +71,10 @@ private:
     // Between the start the engine reported and the end of that load.
     bool loading_ = false;
     bool hasDocument_ = false;
+    // The history's entry on show when the page last had no document (at
+    // its start, and when its renderer ended): a navigation has committed
+    // one since once the entry differs.
+    HistoryEntry withoutDocument_;
     // The navigation that progress reports belong to.
     QString current_;
     // A navigation CancelLoad refused; the engine still reports its start.

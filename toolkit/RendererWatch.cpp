@@ -4,7 +4,6 @@
 #include "toolkit/SameSite.h"
 
 #include <QTimer>
-#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -23,7 +22,7 @@ void RendererWatch::Watch(const QUrl& url, std::chrono::milliseconds bound)
     const quint64 watch = ++watch_;
     if (!Holds(url))
         return;
-    shown_ = OnShow();
+    shown_ = EntryOnShow(page_);
     Ask(url, watch, bound);
 }
 
@@ -49,7 +48,7 @@ void RendererWatch::Check(const QUrl& url, quint64 watch, std::shared_ptr<bool> 
     // Nothing waits for the old renderer any more: the navigation committed
     // (the engine records that before the new page's first script runs), or
     // ended without a document.
-    if (!page_.isLoading() || OnShow() != shown_)
+    if (!page_.isLoading() || EntryOnShow(page_) != shown_)
         return;
     // It answered, and may still hang before the navigation commits.
     if (*answered) {
@@ -116,12 +115,5 @@ bool RendererWatch::Holds(const QUrl& url) const
 {
     // The page's address changes as a navigation starts; the history's
     // current entry is the document on show until one commits.
-    return MayBeSameSite(page_.history()->currentItem().url(), url);
-}
-
-RendererWatch::Entry RendererWatch::OnShow() const
-{
-    const QWebEngineHistory* history = page_.history();
-    const QWebEngineHistoryItem item = history->currentItem();
-    return {history->currentItemIndex(), history->count(), item.url(), item.lastVisited()};
+    return MayBeSameSite(EntryOnShow(page_).url, url);
 }

@@ -10,7 +10,8 @@
 // commits in a renderer of its own and waits on none: for it nothing is
 // watched or ended.
 
-#include <QDateTime>
+#include "toolkit/HistoryEntry.h"
+
 #include <QUrl>
 
 #include <chrono>
@@ -42,16 +43,6 @@ public:
     bool HeldUp(const QUrl& url) const;
 
 private:
-    // The history entry on show. A navigation that commits replaces it, or
-    // visits it again when it loads the address on show.
-    struct Entry {
-        int index = -1;
-        int count = 0;
-        QUrl url;
-        QDateTime visited;
-        bool operator==(const Entry&) const = default;
-    };
-    Entry OnShow() const;
     // Whether a navigation to `url` may wait on the renderer of the document
     // on show, which a page of its site shares.
     bool Holds(const QUrl& url) const;
@@ -65,7 +56,7 @@ private:
     // Counted, so that a late check knows whether it still applies.
     quint64 watch_ = 0;
     // The entry on show when the navigation watched started.
-    Entry shown_;
+    HistoryEntry shown_;
     // The navigation held up by the renderer being ended, and the load to
     // make once it is gone; both empty when none is being ended.
     QUrl heldUp_;

@@ -90,17 +90,8 @@ private slots:
         SendKeys(window, {Keysym::Return});
         QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/ready").isEmpty(), 30000);
 
-        // Read before the program has the page whole, the tab shows an empty
-        // list: then back to "Website", and to the tab again.
-        const auto reading = [this] { return !server_->RequestsFor("/reading").isEmpty(); };
-        for (int attempt = 0; attempt < 5 && !reading(); ++attempt) {
-            if (attempt > 0)
-                SendClick(window, tabs_.value(0));
-            SendClick(window, tabs_.value(tab));
-            for (int k = 0; k < 200 && !reading(); ++k)
-                QTest::qWait(50);
-        }
-        QVERIFY(reading());
+        SendClick(window, tabs_.value(tab));
+        QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/reading").isEmpty(), 30000);
 
         QList<unsigned> keys = {Keysym::Alt, Keysym::Down, 'b'};
         if (escape)

@@ -6,6 +6,7 @@
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
 #include "support/ProgramTest.h"
+#include "support/ScanPages.h"
 #include "support/TestSupport.h"
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
@@ -54,13 +55,7 @@ private slots:
         QVERIFY(server_->IsListening());
         server_->Serve("/form", FormPage("f", 300));
         server_->Serve("/next", FormPage("n", 1));
-        // Busy for 200 ms whenever its title changes: every answer comes,
-        // each one late.
-        server_->Serve("/slow", FormPage("f", 20)
-                                    + "<script>new MutationObserver(function () {"
-                                      "  var t = Date.now(); while (Date.now() - t < 200) {}"
-                                      "}).observe(document.querySelector('title'),"
-                                      " {characterData: true, childList: true, subtree: true});</script>");
+        server_->Serve("/slow", SlowFormPage(200));
         // Re-rendered while it is read: at the 40th read, in its fourth
         // field, half its fields go.
         server_->Serve("/drops", FormPage("f", 30)

@@ -1,5 +1,7 @@
 #include "support/ScanPages.h"
 
+#include "support/FormPages.h"
+
 #include <QString>
 
 QByteArray LinksPage(int links, const QByteArray& tail)
@@ -16,14 +18,12 @@ QByteArray LinksPage(int links, const QByteArray& tail)
 
 QByteArray SlowFormPage(int busyMs, const QByteArray& tail)
 {
-    QByteArray page = "<!DOCTYPE html><title>slow</title><form name=f>";
-    for (int k = 0; k < 20; ++k)
-        page += QStringLiteral("<input name=f%1>").arg(k).toUtf8();
-    page += QStringLiteral("</form><script>new MutationObserver(function () {"
-                           " var t = Date.now(); while (Date.now() - t < %1) {} })"
-                           ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
-                           "</script>")
-                .arg(busyMs)
-                .toUtf8();
-    return page + tail;
+    return FormPage(QStringLiteral("f"), 20)
+        + QStringLiteral("<script>new MutationObserver(function () {"
+                         " var t = Date.now(); while (Date.now() - t < %1) {} })"
+                         ".observe(document.querySelector('title'), {characterData: true, childList: true, subtree: true});"
+                         "</script>")
+              .arg(busyMs)
+              .toUtf8()
+        + tail;
 }

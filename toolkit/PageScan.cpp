@@ -14,7 +14,7 @@ PageScan::PageScan(HTMLViewer& view)
 {
     view.scan_ = this;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (auto* frame = qobject_cast<WindowFrame*>(view.Widget()->window())) {
+    if (WindowFrame* frame = close_.Frame()) {
         closeRequest_ = QObject::connect(frame, &WindowFrame::closeHeld, [this] { End(Ending::Closed); });
         if (frame->ClosePending())
             End(Ending::Closed);

@@ -15,8 +15,8 @@
 // sent that much later; `LoopbackServer::Never` holds the connection open
 // without an answer until the server goes, which keeps a load pending for as
 // long as a test needs. A response with a `rest` sends its body at once and
-// the rest later, which keeps a page being parsed. It runs on the thread's event loop, so tests wait
-// with QTRY_* or a QSignalSpy.
+// the rest later, which keeps a page being parsed. It runs on the thread's
+// event loop, so tests wait with QTRY_* or a QSignalSpy.
 
 #include <QByteArray>
 #include <QHash>

@@ -9,6 +9,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <memory>
+#include <optional>
+
 QString FixtureUrl(const QString& name)
 {
     return QUrl::fromLocalFile(QStringLiteral(QB_FIXTURES "/") + name).toString();
@@ -36,14 +39,12 @@ QString PageTitle(HTMLViewer& view)
 
 QString PageValue(HTMLViewer& view, const QString& expression)
 {
-    QString text = QStringLiteral("<no answer>");
-    bool answered = false;
-    view.View()->page()->runJavaScript(expression, QWebEngineScript::MainWorld, [&](const QVariant& value) {
-        text = value.toString();
-        answered = true;
-    });
-    (void)QTest::qWaitFor([&answered] { return answered; }, 20000);
-    return text;
+    // Shared: an answer later than the wait must find something to write to.
+    const auto answer = std::make_shared<std::optional<QString>>();
+    view.View()->page()->runJavaScript(expression, QWebEngineScript::MainWorld,
+                                       [answer](const QVariant& value) { *answer = value.toString(); });
+    (void)QTest::qWaitFor([answer] { return answer->has_value(); }, 20000);
+    return answer->value_or(QStringLiteral("<no answer>"));
 }
 
 QString AnswerText(const std::optional<QVariant>& answer)

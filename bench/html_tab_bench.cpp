@@ -12,7 +12,7 @@ namespace {
 constexpr int kLines = 60000;
 constexpr int kRounds = 5;
 
-QByteArray page()
+QByteArray largePage()
 {
     QByteArray html = "<!DOCTYPE html>\n<html><head><title>large</title></head><body>\n";
     for (int i = 0; i < kLines; ++i)
@@ -25,7 +25,7 @@ QByteArray page()
 
 int main(int argc, char** argv)
 {
-    const QByteArray html = page();
+    const QByteArray html = largePage();
     return RunOnPage(argc, argv, html, [&html](MainWindow& w) {
 
         qsizetype read = 0;

@@ -38,7 +38,6 @@ void SendCloseRequest(QWidget* window);
 namespace Keysym {
 inline constexpr unsigned Escape = 0xff1b;
 inline constexpr unsigned Return = 0xff0d;
-inline constexpr unsigned Tab = 0xff09;
 inline constexpr unsigned Left = 0xff51;
 inline constexpr unsigned Right = 0xff53;
 inline constexpr unsigned Down = 0xff54;

@@ -137,8 +137,11 @@ public:
     int ErrorCode() const;
     QString ErrorMessage() const;
 
-    // How long a statement waits for another connection's lock before failing.
-    static constexpr int kBusyTimeoutMs = 2000;
+    // How long a statement waits for another connection's lock before
+    // failing. Another running copy holds it only while it records a URL,
+    // a millisecond here and well under this on a slow disk; the wait runs on
+    // the window's thread, so it stays short enough to pass unnoticed.
+    static constexpr int kBusyTimeoutMs = 250;
 
 private:
     bool Open(const QString& path);

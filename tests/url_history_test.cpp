@@ -328,6 +328,8 @@ private slots:
             OtherCopy copy(file);
             const bool ok = copy.Run("BEGIN IMMEDIATE") && copy.Store(namedUrls({"b0", "a0"}).join('\n'));
             locked.set_value(ok);
+            if (!ok)
+                return;
             if (released) {
                 isRecording.wait();
                 // Well within the store's wait.

@@ -4,6 +4,7 @@
 #include "prefs/Pref.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
+#include "toolkit/SQLiteDatabase.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractItemView>
@@ -305,7 +306,7 @@ private slots:
         QTest::addColumn<bool>("released");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("let go at once") << true << QStringList{"a1", "b0", "a0"} << QStringList{"a1", "b0", "a0"};
+        QTest::newRow("let go within the wait") << true << QStringList{"a1", "b0", "a0"} << QStringList{"a1", "b0", "a0"};
         QTest::newRow("held past the wait") << false << QStringList{"a1", "a0"} << QStringList{"a0"};
     }
     void recordingWaitsForAMomentsLock()
@@ -333,7 +334,7 @@ private slots:
             if (released) {
                 isRecording.wait();
                 // Well within the store's wait.
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMs / 10));
                 copy.Run("COMMIT");
             } else {
                 isRecorded.wait();

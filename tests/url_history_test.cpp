@@ -300,7 +300,7 @@ private slots:
     // moment's lock is waited for, and the recording then keeps what the
     // other stored; a lock that outlasts the wait fails the recording
     // silently, as any failed write does: the popup takes the URL, the file
-    // and the store keep what they held.
+    // and the store keep what they held, until the next recording.
     void recordingWaitsForAMomentsLock_data()
     {
         QTest::addColumn<bool>("released");
@@ -354,6 +354,13 @@ private slots:
         QCOMPARE(rows(w), namedUrls(expected));
         QCOMPARE(w->PopupURL()->ListIndex(), qint64(0));
         QVERIFY(w->IsInitDone());
+
+        // The next recording that reaches the file stores what the popup
+        // shows: a URL whose recording failed is not lost.
+        loadTyped(w, namedUrl("a2"));
+        const QStringList after = QStringList{"a2"} + expected;
+        QCOMPARE(OtherCopy(program.PrefFile()).Stored(), namedUrls(after).join('\n'));
+        QCOMPARE(rows(w), namedUrls(after));
         QVERIFY(boxes.Texts().isEmpty());
     }
 

@@ -2,10 +2,6 @@
 
 #include "toolkit/Text.h"
 
-namespace {
-constexpr qint64 kKept = 10;
-} // namespace
-
 QStringList HistoryRows(const QVariant& stored)
 {
     const QString value = stored.isValid() ? stored.toString() : QString();
@@ -23,7 +19,18 @@ RecordedURL RecordURL(QStringList rows, const QString& url)
     if (found >= 0)
         return {std::move(rows), found, false};
     rows.prepend(url);
-    if (rows.size() > kKept)
-        rows.removeAt(kKept);
+    if (rows.size() > kHistoryKept)
+        rows.removeAt(kHistoryKept);
     return {std::move(rows), 0, true};
+}
+
+RecordedURL RecordURLs(QStringList rows, const QStringList& urls)
+{
+    RecordedURL recorded{std::move(rows), 0, false};
+    for (const QString& url : urls) {
+        const bool changed = recorded.changed;
+        recorded = RecordURL(std::move(recorded.rows), url);
+        recorded.changed = recorded.changed || changed;
+    }
+    return recorded;
 }

@@ -6,6 +6,8 @@
 #include "prefs/Pref.h"
 #include "window/HistoryRows.h"
 
+#include <algorithm>
+
 namespace {
 const QString kKey = QStringLiteral("URLs");
 
@@ -31,17 +33,25 @@ void MainWindow::AddURL(const QString& url)
     InitDone = false;
     PopupMenu* popup = PopupURL();
     // The stored list is the one to record into: another copy may have
-    // changed it since this popup was filled.
+    // changed it since this popup was filled. URLs whose recording failed
+    // go in first, in their order, as the popup that kept them holds them.
+    const QStringList urls = unstored_ + QStringList{url};
     RecordedURL recorded;
     const bool stored = Pref::UpdateValue(kKey, [&](const QVariant& value) -> std::optional<QString> {
-        recorded = RecordURL(HistoryRows(value), url);
+        recorded = RecordURLs(HistoryRows(value), urls);
         if (!recorded.changed)
             return std::nullopt;
         return HistoryValue(recorded.rows);
     });
-    // Without the store the popup stays the working copy.
-    if (!stored)
+    if (stored) {
+        unstored_.clear();
+    } else {
+        // Without the store the popup stays the working copy.
         recorded = RecordURL(RowsOf(*popup), url);
+        // Only the newest of them can still be among the rows once recorded.
+        if (recorded.changed)
+            unstored_ = urls.mid(std::max<qsizetype>(0, urls.size() - kHistoryKept));
+    }
     if (RowsOf(*popup) != recorded.rows) {
         popup->DeleteAllRows();
         for (const QString& row : recorded.rows)

@@ -4,6 +4,7 @@
 #include "toolkit/SQLiteDatabase.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <exception>
 #include <memory>
@@ -64,23 +65,81 @@ QVariant Value(const QString& key)
     return dic.value(key);
 }
 
+namespace {
+// Writes the pair to the file; true when the database reported no error.
+bool Write(const QString& key, const QString& text)
+{
+    SQLitePreparedStatement statement =
+        dbv->Prepare(QStringLiteral("INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)"));
+    statement.BindType(0, SQLiteType::Text);
+    statement.BindType(1, SQLiteType::Text);
+    statement.Bind(0, key);
+    statement.Bind(1, text);
+    statement.SQLExecute();
+    return !dbv->Error();
+}
+
+// The key's value as the file holds it, nil when it holds none; nothing
+// when the read failed.
+std::optional<QVariant> Read(const QString& key)
+{
+    SQLitePreparedStatement statement = dbv->Prepare(QStringLiteral("SELECT Value FROM Pref WHERE Key = ?"));
+    statement.BindType(0, SQLiteType::Text);
+    statement.Bind(0, key);
+    RecordSet rows = statement.SQLSelect();
+    if (dbv->Error())
+        return std::nullopt;
+    return rows.IsEOF() ? QVariant() : QVariant(rows.IdxField(1));
+}
+} // namespace
+
 void SetValue(const QString& key, const QVariant& value)
 {
     if (!dbv)
         return;
     try {
         const QString text = value.toString();
-        SQLitePreparedStatement statement =
-            dbv->Prepare(QStringLiteral("INSERT OR REPLACE INTO Pref (Key, Value) VALUES (?,?)"));
-        statement.BindType(0, SQLiteType::Text);
-        statement.BindType(1, SQLiteType::Text);
-        statement.Bind(0, key);
-        statement.Bind(1, text);
-        statement.SQLExecute();
-        if (dbv->Error())
-            return;
-        dic.insert(key, QVariant(text));
+        if (Write(key, text))
+            dic.insert(key, QVariant(text));
     } catch (const std::exception&) {
+    }
+}
+
+bool UpdateValue(const QString& key, const ValueChange& change)
+{
+    if (!dbv)
+        return false;
+    try {
+        // IMMEDIATE takes the write lock before the read, so that another copy
+        // recording at the same moment waits here; had both read first, one
+        // of them could only fail to write.
+        dbv->SQLExecute(QStringLiteral("BEGIN IMMEDIATE"));
+        if (dbv->Error())
+            return false;
+        bool done = false;
+        const auto end = qScopeGuard([&] {
+            if (!done)
+                dbv->Rollback();
+        });
+        const std::optional<QVariant> stored = Read(key);
+        if (!stored)
+            return false;
+        const std::optional<QString> changed = change(*stored);
+        if (changed && !Write(key, *changed))
+            return false;
+        dbv->Commit();
+        if (dbv->Error())
+            return false;
+        done = true;
+        if (changed)
+            dic.insert(key, QVariant(*changed));
+        else if (stored->isValid())
+            dic.insert(key, *stored);
+        else
+            dic.remove(key);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -133,6 +134,32 @@ QMap<QString, QByteArray> snapshot(const QString& root)
         entries.insert(QDir(root).relativeFilePath(path), content);
     }
     return entries;
+}
+
+// Runs `sql` over a connection of its own, as another running copy of the
+// program would; SQLite's result code.
+int execute(const QString& path, const char* sql, int busyTimeoutMs = 10000)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    return rc;
+}
+
+// An update that always has a new text to store.
+std::optional<QString> newValue(const QVariant&)
+{
+    return QStringLiteral("new");
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Collects whatever is logged while it lives: the store fails silently.
@@ -325,6 +352,8 @@ private slots:
         QCOMPARE(Pref::Value(QStringLiteral("URLs")), readBack);
         Pref::SetValue(QStringLiteral("URLs"), QStringLiteral("new"));
         Pref::SetValue(QStringLiteral("fresh"), QStringLiteral("x"));
+        QVERIFY(!Pref::UpdateValue(QStringLiteral("URLs"), newValue));
+        QVERIFY(!Pref::UpdateValue(QStringLiteral("fresh"), newValue));
         QCOMPARE(Pref::Value(QStringLiteral("URLs")), readBack);
         QVERIFY(!Pref::Value(QStringLiteral("fresh")).isValid());
         Pref::Init();
@@ -390,6 +419,7 @@ private slots:
         Pref::Init();
         QVERIFY(!Pref::Value(QStringLiteral("URLs")).isValid());
         Pref::SetValue(QStringLiteral("URLs"), QStringLiteral("http://a/"));
+        QVERIFY(!Pref::UpdateValue(QStringLiteral("URLs"), newValue));
         QVERIFY(!Pref::Value(QStringLiteral("URLs")).isValid());
 
         QCOMPARE(snapshot(root.path()), before);
@@ -425,7 +455,7 @@ private slots:
                                          nullptr, nullptr) == SQLITE_OK;
             locked.set_value(ok);
             if (ok) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMs / 5));
                 released = true;
                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
             }
@@ -441,6 +471,76 @@ private slots:
         QVERIFY(waited);
         QCOMPARE(query(prefPath(home.path()), "SELECT Key, Value FROM Pref ORDER BY Key"),
                  (Rows{{"URLs", "written after the lock"}, {"held", "1"}}));
+    }
+
+    // An update changes the value as the file holds it, whatever another
+    // connection wrote there since start, and the cache follows the file.
+    void updateChangesWhatTheFileHolds_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<bool>("store");
+        QTest::addColumn<QVariant>("seen");
+        QTest::addColumn<QVariant>("after");
+        const QString written = QStringLiteral("INSERT OR REPLACE INTO Pref (Key, Value) VALUES ('URLs', 'theirs')");
+        const QString deleted = QStringLiteral("DELETE FROM Pref WHERE Key = 'URLs'");
+        QTest::newRow("another's value") << written << true << QVariant("theirs") << QVariant("theirs+");
+        QTest::newRow("no value") << deleted << true << QVariant() << QVariant("+");
+        QTest::newRow("another's value, nothing to store")
+            << written << false << QVariant("theirs") << QVariant("theirs");
+        QTest::newRow("no value, nothing to store") << deleted << false << QVariant() << QVariant();
+    }
+    void updateChangesWhatTheFileHolds()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(bool, store);
+        QFETCH(QVariant, seen);
+        QFETCH(QVariant, after);
+        QTemporaryDir home;
+        setConfigHome(home.path());
+        const QString path = prefPath(home.path());
+        Pref::Init();
+        Pref::SetValue(QStringLiteral("URLs"), QStringLiteral("ours"));
+        Pref::SetValue(QStringLiteral("other"), QStringLiteral("kept"));
+        QCOMPARE(execute(path, theirs.toUtf8().constData()), SQLITE_OK);
+        const QByteArray before = fileBytes(path);
+        LogCatcher log;
+
+        QVariant saw(QStringLiteral("<not asked>"));
+        QVERIFY(Pref::UpdateValue(QStringLiteral("URLs"), [&](const QVariant& stored) -> std::optional<QString> {
+            saw = stored;
+            if (!store)
+                return std::nullopt;
+            return stored.toString() + QStringLiteral("+");
+        }));
+        QCOMPARE(saw, seen);
+        QCOMPARE(Pref::Value(QStringLiteral("URLs")), after);
+        Rows rows{{"other", "kept"}};
+        if (after.isValid())
+            rows.prepend({"URLs", after.toString()});
+        QCOMPARE(query(path, "SELECT Key, Value FROM Pref ORDER BY Key"), rows);
+        if (!store)
+            QCOMPARE(fileBytes(path), before);
+        Pref::Init();
+        QCOMPARE(Pref::Value(QStringLiteral("URLs")), after);
+        QVERIFY(log.Messages().isEmpty());
+    }
+
+    // From the read to the write no other connection can write the file: a
+    // write in between would be lost.
+    void noWriteComesBetweenReadAndWrite()
+    {
+        QTemporaryDir home;
+        setConfigHome(home.path());
+        const QString path = prefPath(home.path());
+        Pref::Init();
+        Pref::SetValue(QStringLiteral("URLs"), QStringLiteral("ours"));
+        int between = SQLITE_OK;
+        QVERIFY(Pref::UpdateValue(QStringLiteral("URLs"), [&](const QVariant& stored) -> std::optional<QString> {
+            between = execute(path, "INSERT OR REPLACE INTO Pref (Key, Value) VALUES ('URLs', 'theirs')", 0);
+            return stored.toString() + QStringLiteral("+");
+        }));
+        QCOMPARE(between, SQLITE_BUSY);
+        QCOMPARE(query(path, "SELECT Key, Value FROM Pref"), (Rows{{"URLs", "ours+"}}));
     }
 
     // The layer never opens an existing path as a new database.

@@ -4,13 +4,22 @@
 #include "prefs/Pref.h"
 #include "support/ProgramFixture.h"
 #include "support/TestSupport.h"
+#include "toolkit/SQLiteDatabase.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFile>
 #include <QWheelEvent>
 #include <QUrl>
 #include <QWebEngineView>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 QString pageUrl(int n)
@@ -18,6 +27,22 @@ QString pageUrl(int n)
     QUrl url = QUrl::fromLocalFile(QStringLiteral(QB_FIXTURES "/history_page.html"));
     url.setQuery(QStringLiteral("n=%1").arg(n));
     return url.toString();
+}
+
+// A page to load, told apart by `name`.
+QString namedUrl(const QString& name)
+{
+    QUrl url = QUrl::fromLocalFile(QStringLiteral(QB_FIXTURES "/history_page.html"));
+    url.setQuery(QStringLiteral("name=%1").arg(name));
+    return url.toString();
+}
+
+QStringList namedUrls(const QStringList& names)
+{
+    QStringList urls;
+    for (const QString& name : names)
+        urls << namedUrl(name);
+    return urls;
 }
 
 QStringList rows(MainWindow* w)
@@ -51,6 +76,55 @@ QVariant storedHistory()
 {
     Pref::Init();
     return Pref::Value(QStringLiteral("URLs"));
+}
+
+// Another running copy of the program: a connection of its own to the same
+// file, over which it stores its history as the program does.
+class OtherCopy {
+public:
+    explicit OtherCopy(const QString& file)
+    {
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(db_, 30000);
+    }
+    ~OtherCopy() { sqlite3_close(db_); }
+    OtherCopy(const OtherCopy&) = delete;
+    OtherCopy& operator=(const OtherCopy&) = delete;
+
+    bool Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Store(const QString& history)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO Pref (Key, Value) VALUES ('URLs', ?)", -1, &statement,
+                               nullptr) != SQLITE_OK)
+            return false;
+        const QByteArray value = history.toUtf8();
+        sqlite3_bind_text(statement, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        const bool done = sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_finalize(statement);
+        return done;
+    }
+    // The stored history as the file holds it now; "<none>" without one.
+    QString Stored()
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT Value FROM Pref WHERE Key = 'URLs'", -1, &statement, nullptr);
+        QString value = QStringLiteral("<none>");
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                                      sqlite3_column_bytes(statement, 0));
+        sqlite3_finalize(statement);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -97,12 +171,13 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             loadTyped(w, pageUrl(n));
         const QStringList before = rows(w);
-        // Mark the stored value, so that any write would show.
-        Pref::SetValue(QStringLiteral("URLs"), QStringLiteral("marker"));
+        // Any write would show in the file's bytes.
+        const QByteArray file = fileBytes(program.PrefFile());
         loadTyped(w, pageUrl(2));
         QCOMPARE(rows(w), before);
         QCOMPARE(w->PopupURL()->ListIndex(), qint64(1));
-        QCOMPARE(storedHistory().toString(), QString("marker"));
+        QCOMPARE(fileBytes(program.PrefFile()), file);
+        QCOMPARE(storedHistory().toString(), before.join('\n'));
         // Only the trailing slash or a blank differs: new rows.
         loadTyped(w, pageUrl(2) + "/");
         loadTyped(w, pageUrl(2) + " ");
@@ -151,6 +226,142 @@ private slots:
         expected.removeAt(10);
         QCOMPARE(rows(w), expected);
         QCOMPARE(storedHistory().toString(), expected.join('\n'));
+    }
+
+    // Another copy of the program stores its history between two recordings
+    // of this one: the recording applies the history's rules to the stored
+    // list, and the popup shows what came of it.
+    void recordingKeepsWhatAnotherCopyStored_data()
+    {
+        QTest::addColumn<QStringList>("ours");
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<qint64>("chosen");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("its URLs stay, newest first")
+            << QStringList{"a0", "a1"} << QStringList{"b0", "a1", "a0"} << "\n" << "a2"
+            << QStringList{"a2", "b0", "a1", "a0"} << qint64(0) << true;
+        QTest::newRow("a URL it stored is only chosen")
+            << QStringList{"a0"} << QStringList{"b0", "b1", "a0"} << "\n" << "b1"
+            << QStringList{"b0", "b1", "a0"} << qint64(1) << false;
+        QTest::newRow("a URL gone from its list is recorded again")
+            << QStringList{"a0", "a1"} << QStringList{"b0", "a1"} << "\n" << "a0"
+            << QStringList{"a0", "b0", "a1"} << qint64(0) << true;
+        QTest::newRow("its other line ends")
+            << QStringList{"a0"} << QStringList{"b0", "b1", "a0"} << "\r\n" << "a1"
+            << QStringList{"a1", "b0", "b1", "a0"} << qint64(0) << true;
+        QStringList ten;
+        for (int n = 0; n < 10; ++n)
+            ten << QStringLiteral("b%1").arg(n);
+        QTest::newRow("ten rows: the eleventh goes") << QStringList{"a0"} << ten << "\n" << "a1"
+                                                      << (QStringList{"a1"} + ten.mid(0, 9)) << qint64(0) << true;
+        const QStringList twelve = ten + QStringList{"b10", "b11"};
+        QTest::newRow("twelve rows: only the eleventh goes")
+            << QStringList{"a0"} << twelve << "\r" << "a1" << (QStringList{"a1"} + ten.mid(0, 9) + twelve.mid(10))
+            << qint64(0) << true;
+    }
+    void recordingKeepsWhatAnotherCopyStored()
+    {
+        QFETCH(QStringList, ours);
+        QFETCH(QStringList, theirs);
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, url);
+        QFETCH(QStringList, expected);
+        QFETCH(qint64, chosen);
+        QFETCH(bool, written);
+        MessageBoxWatcher boxes;
+        ProgramFixture program;
+        MainWindow* w = program.Start();
+        for (const QString& name : ours)
+            loadTyped(w, namedUrl(name));
+
+        OtherCopy other(program.PrefFile());
+        const QString theirValue = namedUrls(theirs).join(lineEnd);
+        QVERIFY(other.Store(theirValue));
+        const QByteArray before = fileBytes(program.PrefFile());
+
+        loadTyped(w, namedUrl(url));
+        const QString stored = written ? namedUrls(expected).join('\n') : theirValue;
+        QCOMPARE(other.Stored(), stored);
+        QCOMPARE(Pref::Value(QStringLiteral("URLs")).toString(), stored);
+        QCOMPARE(rows(w), namedUrls(expected));
+        QCOMPARE(w->PopupURL()->ListIndex(), chosen);
+        QVERIFY(w->IsInitDone());
+        // Choosing rows from code loaded nothing.
+        QCOMPARE(w->iURL()->Text(), namedUrl(url));
+        if (!written)
+            QCOMPARE(fileBytes(program.PrefFile()), before);
+        QVERIFY(boxes.Texts().isEmpty());
+    }
+
+    // Another copy holds the file's write lock while this one records: a
+    // moment's lock is waited for, and the recording then keeps what the
+    // other stored; a lock that outlasts the wait fails the recording
+    // silently, as any failed write does: the popup takes the URL, the file
+    // and the store keep what they held, until the next recording.
+    void recordingWaitsForAMomentsLock_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("let go within the wait") << true << QStringList{"a1", "b0", "a0"} << QStringList{"a1", "b0", "a0"};
+        QTest::newRow("held past the wait") << false << QStringList{"a1", "a0"} << QStringList{"a0"};
+    }
+    void recordingWaitsForAMomentsLock()
+    {
+        QFETCH(bool, released);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, stored);
+        MessageBoxWatcher boxes;
+        ProgramFixture program;
+        MainWindow* w = program.Start();
+        loadTyped(w, namedUrl("a0"));
+
+        std::promise<bool> locked;
+        std::future<bool> isLocked = locked.get_future();
+        std::promise<void> recording;
+        std::shared_future<void> isRecording = recording.get_future().share();
+        std::promise<void> recorded;
+        std::shared_future<void> isRecorded = recorded.get_future().share();
+        std::jthread other([&, file = program.PrefFile()] {
+            OtherCopy copy(file);
+            const bool ok = copy.Run("BEGIN IMMEDIATE") && copy.Store(namedUrls({"b0", "a0"}).join('\n'));
+            locked.set_value(ok);
+            if (!ok)
+                return;
+            if (released) {
+                isRecording.wait();
+                // Well within the store's wait.
+                std::this_thread::sleep_for(std::chrono::milliseconds(SQLiteDatabase::kBusyTimeoutMs / 10));
+                copy.Run("COMMIT");
+            } else {
+                isRecorded.wait();
+                copy.Run("ROLLBACK");
+            }
+        });
+        QVERIFY(isLocked.get());
+
+        recording.set_value();
+        loadTyped(w, namedUrl("a1"));
+        recorded.set_value();
+        other.join();
+
+        const QString value = namedUrls(stored).join('\n');
+        QCOMPARE(OtherCopy(program.PrefFile()).Stored(), value);
+        QCOMPARE(Pref::Value(QStringLiteral("URLs")).toString(), value);
+        QCOMPARE(rows(w), namedUrls(expected));
+        QCOMPARE(w->PopupURL()->ListIndex(), qint64(0));
+        QVERIFY(w->IsInitDone());
+
+        // The next recording that reaches the file stores what the popup
+        // shows: a URL whose recording failed is not lost.
+        loadTyped(w, namedUrl("a2"));
+        const QStringList after = QStringList{"a2"} + expected;
+        QCOMPARE(OtherCopy(program.PrefFile()).Stored(), namedUrls(after).join('\n'));
+        QCOMPARE(rows(w), namedUrls(after));
+        QVERIFY(boxes.Texts().isEmpty());
     }
 
     void recordingStartsNoLoad()

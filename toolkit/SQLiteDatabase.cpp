@@ -237,6 +237,23 @@ void SQLitePreparedStatement::SQLExecute()
     sqlite3_reset(statement);
 }
 
+RecordSet SQLitePreparedStatement::SQLSelect()
+{
+    if (pendingCode_ != SQLITE_OK || !statement_) {
+        SQLExecute();
+        return RecordSet();
+    }
+    if (connection_.expired()) {
+        Report(status_, SQLITE_MISUSE, kClosed);
+        return RecordSet();
+    }
+    Report(status_, SQLITE_OK, QString());
+    // Spent from now on: running it again reports so.
+    pendingCode_ = SQLITE_MISUSE;
+    pendingMessage_ = QStringLiteral("The statement was handed to its rows.");
+    return RecordSet(connection_, status_, std::move(statement_));
+}
+
 // ------------------------------------------------------------- SQLiteDatabase
 
 SQLiteDatabase::SQLiteDatabase() : status_(std::make_shared<Status>()) {}
@@ -425,7 +442,7 @@ SQLitePreparedStatement SQLiteDatabase::Prepare(const QString& sql)
     return SQLitePreparedStatement(connection_, status_, std::move(statement), SQLITE_OK, QString());
 }
 
-void SQLiteDatabase::Commit()
+void SQLiteDatabase::EndTransaction(const QString& sql)
 {
     sqlite3* handle = Handle();
     if (!handle) {
@@ -436,7 +453,17 @@ void SQLiteDatabase::Commit()
         Succeed();
         return;
     }
-    SQLExecute(QStringLiteral("COMMIT"));
+    SQLExecute(sql);
+}
+
+void SQLiteDatabase::Commit()
+{
+    EndTransaction(QStringLiteral("COMMIT"));
+}
+
+void SQLiteDatabase::Rollback()
+{
+    EndTransaction(QStringLiteral("ROLLBACK"));
 }
 
 bool SQLiteDatabase::Error() const

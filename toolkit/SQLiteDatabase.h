@@ -55,6 +55,7 @@ public:
 
 private:
     friend class SQLiteDatabase;
+    friend class SQLitePreparedStatement;
     RecordSet(std::weak_ptr<sqlite_detail::Connection> connection, std::weak_ptr<sqlite_detail::Status> status,
               sqlite_detail::StatementHandle statement);
     void Step();
@@ -80,6 +81,10 @@ public:
     // Runs the statement to its end with the values bound; the outcome is the
     // database's Error()/ErrorMessage().
     void SQLExecute();
+    // Runs the query with the values bound; its rows take the statement
+    // over, so it cannot run again. On failure the record set is empty and
+    // the database's Error() is set.
+    RecordSet SQLSelect();
 
 private:
     friend class SQLiteDatabase;
@@ -124,16 +129,24 @@ public:
     SQLitePreparedStatement Prepare(const QString& sql);
     // Ends an open transaction; without one there is nothing to do.
     void Commit();
+    // Ends an open transaction, undoing what it wrote; without one there is
+    // nothing to do.
+    void Rollback();
 
     bool Error() const;
     int ErrorCode() const;
     QString ErrorMessage() const;
 
-    // How long a statement waits for another connection's lock before failing.
-    static constexpr int kBusyTimeoutMs = 2000;
+    // How long a statement waits for another connection's lock before
+    // failing. Another running copy holds it only while it records a URL,
+    // a millisecond here and well under this on a slow disk; the wait runs on
+    // the window's thread, so it stays short enough to pass unnoticed.
+    static constexpr int kBusyTimeoutMs = 250;
 
 private:
     bool Open(const QString& path);
+    // Runs `sql` (COMMIT or ROLLBACK) when a transaction is open.
+    void EndTransaction(const QString& sql);
     // The file's absolute path; empty, with the failure recorded, when none is set.
     QString FilePath();
     void Fail(int code, const QString& message);

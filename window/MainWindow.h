@@ -117,6 +117,9 @@ private:
 
     std::vector<std::shared_ptr<myForm>> forms;
     bool InitDone = false;
+    // URLs recorded while the store could not be written, oldest first: the
+    // next recording that reaches the file stores them too.
+    QStringList unstored_;
     // Tabs_Change is reading the page for a tab.
     bool switchingTabs_ = false;
     // A tab chosen while held input was handed on waits to be read.

@@ -1,22 +1,29 @@
-// The ten latest URLs: the rows of the history popup, kept in the preference
-// "URLs" across runs.
+// The latest URLs: the rows of the history popup, kept in the preference
+// "URLs" across runs and shared with any other running copy of the program.
 
 #include "window/MainWindow.h"
 
 #include "prefs/Pref.h"
-#include "toolkit/Text.h"
+#include "window/HistoryRows.h"
+
+#include <algorithm>
 
 namespace {
 const QString kKey = QStringLiteral("URLs");
-constexpr qint64 kKept = 10;
+
+QStringList RowsOf(const PopupMenu& popup)
+{
+    QStringList rows;
+    for (qint64 row = 0; row < popup.ListCount(); ++row)
+        rows << popup.List(row);
+    return rows;
+}
 } // namespace
 
 void MainWindow::Event_Open()
 {
-    const QVariant stored = Pref::Value(kKey);
-    const QString value = stored.isValid() ? stored.toString() : QString();
     PopupMenu* popup = PopupURL();
-    for (const QString& url : Split(ReplaceLineEndings(value, EndOfLine()), EndOfLine()))
+    for (const QString& url : HistoryRows(Pref::Value(kKey)))
         popup->AddRow(url);
     InitDone = true;
 }
@@ -25,20 +32,31 @@ void MainWindow::AddURL(const QString& url)
 {
     InitDone = false;
     PopupMenu* popup = PopupURL();
-    for (qint64 row = 0; row < popup->ListCount(); ++row) {
-        if (popup->List(row) == url) {
-            popup->SetListIndex(row);
-            InitDone = true;
-            return;
-        }
+    // The stored list is the one to record into: another copy may have
+    // changed it since this popup was filled. URLs whose recording failed
+    // go in first, in their order, as the popup that kept them holds them.
+    const QStringList urls = unstored_ + QStringList{url};
+    RecordedURL recorded;
+    const bool stored = Pref::UpdateValue(kKey, [&](const QVariant& value) -> std::optional<QString> {
+        recorded = RecordURLs(HistoryRows(value), urls);
+        if (!recorded.changed)
+            return std::nullopt;
+        return HistoryValue(recorded.rows);
+    });
+    if (stored) {
+        unstored_.clear();
+    } else {
+        // Without the store the popup stays the working copy.
+        recorded = RecordURL(RowsOf(*popup), url);
+        // Only the newest of them can still be among the rows once recorded.
+        if (recorded.changed)
+            unstored_ = urls.mid(std::max<qsizetype>(0, urls.size() - kHistoryKept));
     }
-    popup->InsertRow(0, url);
-    if (popup->ListCount() > kKept)
-        popup->RemoveRow(kKept);
-    QStringList rows;
-    for (qint64 row = 0; row < popup->ListCount(); ++row)
-        rows << popup->List(row);
-    Pref::SetValue(kKey, Join(rows, EndOfLine()));
-    popup->SetListIndex(0);
+    if (RowsOf(*popup) != recorded.rows) {
+        popup->DeleteAllRows();
+        for (const QString& row : recorded.rows)
+            popup->AddRow(row);
+    }
+    popup->SetListIndex(recorded.chosen);
     InitDone = true;
 }

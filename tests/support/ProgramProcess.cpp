@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <functional>
 
-ProgramProcess::ProgramProcess()
+ProgramProcess::ProgramProcess() : ProgramProcess(QString()) {}
+
+ProgramProcess::ProgramProcess(const QString& configFolder)
+    : configFolder_(configFolder.isEmpty() ? home_.path() : configFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configFolder_);
     // The C library's own last words go to standard error, not to a terminal.
     environment.insert(QStringLiteral("LIBC_FATAL_STDERR_"), QStringLiteral("1"));
     process_.setProcessEnvironment(environment);
@@ -80,7 +83,7 @@ QString ProgramProcess::Ending() const
 
 QStringList ProgramProcess::StoredHistory() const
 {
-    const QString path = QDir(home_.path()).filePath(QStringLiteral("Quelbrook.pref"));
+    const QString path = QDir(configFolder_).filePath(QStringLiteral("Quelbrook.pref"));
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         const QString error = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db));

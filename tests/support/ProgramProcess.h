@@ -13,8 +13,11 @@
 
 class ProgramProcess {
 public:
-    // Starts the program; check Started().
+    // Starts the program over a preferences folder of its own; check Started().
     ProgramProcess();
+    // Starts the program over `configFolder`, which other copies may share;
+    // the folder stays the caller's.
+    explicit ProgramProcess(const QString& configFolder);
     // Ends the program if it still runs.
     ~ProgramProcess();
     ProgramProcess(const ProgramProcess&) = delete;
@@ -37,6 +40,8 @@ public:
 
 private:
     QTemporaryDir home_;
+    // The configuration folder it runs over: home_'s, or the one it was given.
+    QString configFolder_;
     QProcess process_;
     bool started_ = false;
     // What it printed to standard error so far.

@@ -202,6 +202,43 @@ QString BridgeWorldScript()
         .arg(QLatin1String(kBridgeRun), QLatin1String(kBridgeState), QLatin1String(kBridgeLeft));
 }
 
+QString JavaScriptStringLiteral(const QString& text)
+{
+    // Every UTF-16 unit outside printable ASCII is escaped, line terminators
+    // and lone surrogates included.
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += u'\\';
+            out += c;
+        } else if (u >= 0x20 && u < 0x7f) {
+            out += c;
+        } else {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString BridgeRunCall(const QString& script)
+{
+    return QLatin1String(kBridgeRun) + u'(' + JavaScriptStringLiteral(script) + u')';
+}
+
+QString BridgeStateCall()
+{
+    return QLatin1String(kBridgeState) + QLatin1String("()");
+}
+
+QString BridgeInstallation()
+{
+    return QStringLiteral("typeof %1 === 'function' || (%2, true)").arg(QLatin1String(kBridgeRun), BridgeWorldScript());
+}
+
 std::optional<BridgeRun> ReadBridgeRun(const QVariant& answer)
 {
     if (answer.typeId() != QMetaType::QVariantList)

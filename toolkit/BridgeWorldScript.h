@@ -1,7 +1,7 @@
 #pragma once
 // The page-side half of the bridge: the script that the viewer installs in
-// its own script world of every document, the names of what it defines, and
-// what its answers say.
+// its own script world of every document, the names of what it defines, how
+// they are called, and what their answers say.
 
 #include <QString>
 #include <QVariant>
@@ -19,6 +19,16 @@ inline constexpr char kBridgeRun[] = "runReadingTitle";
 inline constexpr char kBridgeState[] = "documentState";
 // Set to true in the document on show when a main-frame navigation begins.
 inline constexpr char kBridgeLeft[] = "navigationBegun";
+
+// `text` as a double-quoted JavaScript string literal, in plain ASCII.
+QString JavaScriptStringLiteral(const QString& text);
+// The call of kBridgeRun with `script`.
+QString BridgeRunCall(const QString& script);
+// The call of kBridgeState.
+QString BridgeStateCall();
+// Installs the bridge in a document that lacks it, and answers true once the
+// document has it.
+QString BridgeInstallation();
 
 // One answer of kBridgeRun.
 struct BridgeRun {

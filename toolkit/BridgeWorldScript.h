@@ -9,8 +9,8 @@
 #include <optional>
 
 // The title writer, the views through which a run reads the forms' own
-// properties, the custom controls' properties, the document's token and the
-// two functions named below.
+// properties, the custom controls' properties, the document's token, the
+// watch over what the scans read, and the two functions named below.
 QString BridgeWorldScript();
 // Runs a script text as a whole and answers with the text that it last wrote
 // to the title.
@@ -22,8 +22,9 @@ inline constexpr char kBridgeLeft[] = "navigationBegun";
 
 // `text` as a double-quoted JavaScript string literal, in plain ASCII.
 QString JavaScriptStringLiteral(const QString& text);
-// The call of kBridgeRun with `script`.
-QString BridgeRunCall(const QString& script);
+// The call of kBridgeRun with `script`; one that `beginsScan` starts the
+// count of what changes under the scan.
+QString BridgeRunCall(const QString& script, bool beginsScan = false);
 // The call of kBridgeState.
 QString BridgeStateCall();
 // Installs the bridge in a document that lacks it, and answers true once the
@@ -38,6 +39,8 @@ struct BridgeRun {
     QString title;
     // The token of the document that answered.
     QString document;
+    // How often what the script read has changed since the scan began.
+    qint64 changes = 0;
 };
 // Nothing when `answer` is none of the run function's: the call found none.
 std::optional<BridgeRun> ReadBridgeRun(const QVariant& answer);

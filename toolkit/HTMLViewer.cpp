@@ -263,7 +263,7 @@ std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
 
 bool HTMLViewer::RunScriptReadingTitle(const QString& script)
 {
-    const Answer answer = RunThroughBridge(script, Clock::time_point::max(), true);
+    const Answer answer = RunThroughBridge(script, Clock::time_point::max(), true, false);
     const std::optional<BridgeRun> run = answer.value ? ReadBridgeRun(*answer.value) : std::nullopt;
     if (!run || !run->ran)
         return false;
@@ -271,11 +271,12 @@ bool HTMLViewer::RunScriptReadingTitle(const QString& script)
     return true;
 }
 
-HTMLViewer::Answer HTMLViewer::RunThroughBridge(const QString& script, Clock::time_point until, bool install)
+HTMLViewer::Answer HTMLViewer::RunThroughBridge(const QString& script, Clock::time_point until, bool install,
+                                                bool beginsScan)
 {
     if (scriptObserver_)
         scriptObserver_(script);
-    return CallBridge(BridgeRunCall(script), until, install);
+    return CallBridge(BridgeRunCall(script, beginsScan), until, install);
 }
 
 HTMLViewer::Answer HTMLViewer::CallBridge(const QString& call, Clock::time_point until, bool install)

@@ -91,7 +91,7 @@ public:
     Answer CallBridge(const QString& call, Clock::time_point until, bool install);
     // Hands `script` to the bridge's run function (BridgeRunCall), as
     // CallBridge calls, once the script observer has seen it.
-    Answer RunThroughBridge(const QString& script, Clock::time_point until, bool install);
+    Answer RunThroughBridge(const QString& script, Clock::time_point until, bool install, bool beginsScan);
     // Keeps `title`, the text a run wrote to the title, for DocumentTitle().
     void KeepTitle(const QString& title) { title_ = title; }
     // Reads the document's HTML text, waiting until `until` at the latest.

@@ -78,11 +78,15 @@ bool PageScan::RunReadingTitle(const QString& script)
 {
     if (!AwaitDocument())
         return false;
+    // The scan's first run starts the count of what changes under it.
     const std::optional<QVariant> answer = AskBridge([&](Clock::time_point until, bool install) {
-        return view_.RunThroughBridge(script, until, install);
+        return view_.RunThroughBridge(script, until, install, !counting_);
     });
     const std::optional<BridgeRun> run = answer ? ReadBridgeRun(*answer) : std::nullopt;
-    if (!run || !FromItsDocument(run->document, run->ran))
+    if (!run)
+        return false;
+    counting_ = true;
+    if (!FromItsDocument(run->document, run->ran, run->changes))
         return false;
     view_.KeepTitle(run->title);
     return true;
@@ -204,7 +208,7 @@ bool PageScan::OnItsDocument()
         return false;
     if (!state)
         return !Reading();
-    return FromItsDocument(state->document, true);
+    return FromItsDocument(state->document, true, 0);
 }
 
 bool PageScan::MayAsk()
@@ -233,12 +237,19 @@ bool PageScan::Keep(PageWait::Outcome outcome)
     return false;
 }
 
-bool PageScan::FromItsDocument(const QString& document, bool ran)
+bool PageScan::FromItsDocument(const QString& document, bool ran, qint64 changes)
 {
     if (document_.isEmpty()) {
         document_ = document;
     } else if (document != document_) {
         End(Ending::Gone);
+        return false;
+    }
+    // The answer is of the new state, and all kept before it of the old one.
+    // A document still being parsed may change as it arrives: that ends the
+    // scan as its deadline would.
+    if (changes > 0) {
+        End(unfinished_ ? Ending::Unfinished : Ending::Changed);
         return false;
     }
     if (!ran) {

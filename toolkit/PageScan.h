@@ -1,13 +1,13 @@
 #pragma once
-// One reading of the page in a viewer, value after value, all of one
-// document: begun while a new page is on its way or still arriving, it
+// One reading of the page in a viewer, value after value, all of one state of
+// one document: begun while a new page is on its way or still arriving, it
 // waits for that page first. While it runs the window shows the busy cursor
 // and takes no input: what the user does is held and handed on from the
 // event loop once the scan and the code that ran it are over, except Escape
 // and a request to close the window, which end the scan at once. So does a
 // page that stops answering, whose renderer ends, that another document
-// replaces, that changes under the scan, or that keeps the scan waiting past
-// its deadline. Once ended, every value not yet read fails at once, and
+// replaces, that changes what the scan reads, or that keeps the scan waiting
+// past its deadline. Once ended, every value not yet read fails at once, and
 // CutShort() tells the reader to keep only what came before.
 //
 // The scan takes the document operations that the scans rest on over while
@@ -39,7 +39,7 @@ public:
         None,
         Unanswered, // the page stopped answering, or kept the scan waiting past its deadline
         Gone,       // its renderer ended, or another document took its place
-        Changed,    // a read threw: the page changed under the scan
+        Changed,    // what the scan reads changed: a read threw, or a form, field, link or image moved
         Unfinished, // the page had not come, or not been parsed, by the deadline
         Stopped,    // the user pressed Escape
         Closed,     // the window is closing
@@ -91,12 +91,14 @@ private:
     // Asks the page through `ask`, which is given the time by which its
     // wait must end; nothing that the scan cannot keep.
     std::optional<QVariant> Ask(const std::function<PageWait::Answer(ScanDeadline::Clock::time_point)>& ask);
-    // After an answer of the document whose token is `document`, that ran or
-    // threw: false when it is none to keep. The first answer's document is
-    // the one the scan reads; another ends the scan as Gone. A throw after an
-    // answer kept ends it as Changed; before one, the page cannot be
-    // scripted, which is no news.
-    bool FromItsDocument(const QString& document, bool ran);
+    // After an answer of a run in the document whose token is `document`,
+    // which ran or threw, with `changes` in what it read since the scan
+    // began: false when it is none to keep. The first answer's document is
+    // the one the scan reads; another ends the scan as Gone. A change ends
+    // it as Changed, keeping only what came before. A throw after an answer
+    // kept ends it as Changed too; before one, the page cannot be scripted,
+    // which is no news.
+    bool FromItsDocument(const QString& document, bool ran, qint64 changes);
     // Before each ask: false once the scan has ended, and it ends here once
     // its deadline has passed.
     bool MayAsk();
@@ -127,6 +129,8 @@ private:
     bool kept_ = false;
     // The first read has come.
     bool begun_ = false;
+    // A run has begun counting what changes under the scan.
+    bool counting_ = false;
     // It waits for the document to read.
     bool awaiting_ = false;
     // It reads a document whose parser had not finished.

@@ -58,6 +58,9 @@ namespace {
 // element that gains or loses its href. Nothing else counts: classes, styles,
 // aria states, values, texts, the title, other elements. A run notes which
 // of the three its script read (through document.forms, links and images).
+// Once no run has come for a minute, far longer than any scan waits between
+// two, no scan reads the page: the watch stops, and counts its stopping as a
+// change for any run that would still read.
 //
 // The run function (kBridgeRun), which evaluates a script as a whole in the
 // global scope and answers [true, the text the script last wrote to the title
@@ -162,6 +165,8 @@ const char kBridgeWorldScript[] = R"JS((function () {
   var changes = {};
   changes[FORMS] = changes[LINKS] = changes[IMAGES] = 0;
   var watch = null;
+  var IDLE_MS = 60000;
+  var lastRun = 0;
   function custom(element) {
     return element.localName.indexOf('-') > 0;
   }
@@ -202,6 +207,12 @@ const char kBridgeWorldScript[] = R"JS((function () {
     return 0;
   }
   function count(records) {
+    if (performance.now() - lastRun > IDLE_MS) {
+      watch.disconnect();
+      watch = null;
+      changes[FORMS] = changes[LINKS] = changes[IMAGES] = 1;
+      return;
+    }
     for (var i = 0; i < records.length; ++i) {
       var record = records[i];
       var lists = 0;
@@ -234,9 +245,8 @@ const char kBridgeWorldScript[] = R"JS((function () {
   }
   // The changes in what the run read, up to now.
   function changesRead() {
-    if (!watch)
-      return 0;
-    count(watch.takeRecords());
+    if (watch)
+      count(watch.takeRecords());
     var total = 0;
     for (var list = FORMS; list <= IMAGES; list <<= 1) {
       if (read & list)
@@ -300,6 +310,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
         beginWatch();
       else if (watch)
         count(watch.takeRecords());
+      lastRun = performance.now();
       running = true;
       written = null;
       read = 0;

@@ -10,6 +10,9 @@
 // whose load drifts over the run disturbs least. Without --against, only
 // this build is measured.
 
+#include "BenchWindow.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -17,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace against {
@@ -41,18 +43,36 @@ inline double Median(std::vector<double> v)
 }
 } // namespace against
 
-// What the rounds gave: this build's median, and the other's with the median
-// ratio when there was one.
-struct AgainstMedians {
-    double mine = 0;
-    std::optional<double> theirs;
-    std::optional<double> ratio;
-};
+// In a child: loads `html`, switches to tab `tab` (which reads the page once),
+// then times `scan` with the pending layout and paint of what it filled, and
+// prints the milliseconds; 1, printing nothing, when `whole` finds that the
+// scan did not read the page whole or the page did not load.
+inline int TimeScan(int argc, char** argv, const QByteArray& html, qint64 tab,
+                    const std::function<void(MainWindow&)>& scan, const std::function<bool(MainWindow&)>& whole)
+{
+    return RunOnPage(argc, argv, html, [&](MainWindow& w) {
+        w.Tabs()->SetValue(tab);
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        scan(w);
+        QApplication::processEvents();
+        const qint64 ns = clock.nsecsElapsed();
+        if (!whole(w)) {
+            std::fprintf(stderr, "the scan did not read the page whole\n");
+            return 1;
+        }
+        std::printf("%.3f\n", static_cast<double>(ns) / 1e6);
+        return 0;
+    });
+}
 
 // In a child, runs `once` (which prints its milliseconds and returns the exit
-// code); otherwise runs `rounds` rounds and hands the medians to `report`.
+// code); otherwise runs `rounds` rounds, has `report` print this build's
+// median, and prints the other build's with the median ratio against the
+// `target`.
 inline int MeasureAgainst(int argc, char** argv, int rounds, const std::function<int(int, char**)>& once,
-                          const std::function<void(const AgainstMedians&)>& report)
+                          double target, const std::function<void(double)>& report)
 {
     QStringList args;
     for (int i = 1; i < argc; ++i)
@@ -90,12 +110,9 @@ inline int MeasureAgainst(int argc, char** argv, int rounds, const std::function
         std::printf("\n");
         std::fflush(stdout);
     }
-    AgainstMedians medians;
-    medians.mine = against::Median(mine);
-    if (!other.isEmpty()) {
-        medians.theirs = against::Median(theirs);
-        medians.ratio = against::Median(ratios);
-    }
-    report(medians);
+    report(against::Median(mine));
+    if (!other.isEmpty())
+        std::printf("the other build: median %.1f ms; median ratio %.3f (target at most %.2f)\n",
+                    against::Median(theirs), against::Median(ratios), target);
     return 0;
 }

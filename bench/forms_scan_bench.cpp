@@ -9,9 +9,6 @@
 // changed (target at most 1.03 against the build before that).
 
 #include "AgainstBuild.h"
-#include "BenchWindow.h"
-
-#include <QElapsedTimer>
 
 namespace {
 constexpr int kFields = 1000;
@@ -27,34 +24,17 @@ QByteArray formPage()
                     .toUtf8();
     return html + "</form></body></html>\n";
 }
-
-// One scan in a program of its own, in milliseconds; negative on failure.
-int scanOnce(int argc, char** argv)
-{
-    return RunOnPage(argc, argv, formPage(), [](MainWindow& w) {
-        w.Tabs()->SetValue(1);
-        QApplication::processEvents();
-        QElapsedTimer clock;
-        clock.start();
-        w.Findforms();
-        QApplication::processEvents(); // the tree's pending layout and paint
-        const qint64 ns = clock.nsecsElapsed();
-        if (w.Forms().size() != 1 || w.Forms()[0]->inputs.size() != kFields) {
-            std::fprintf(stderr, "the scan did not read the form whole\n");
-            return 1;
-        }
-        std::printf("%.3f\n", static_cast<double>(ns) / 1e6);
-        return 0;
-    });
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return MeasureAgainst(argc, argv, kRounds, scanOnce, [](const AgainstMedians& m) {
-        std::printf("Findforms, %d fields: median %.1f ms (%.1f us per evaluation)\n", kFields, m.mine,
-                    m.mine * 1000 / (8 + 9 * kFields));
-        if (m.ratio)
-            std::printf("the other build: median %.1f ms; median ratio %.3f (target at most 1.03)\n", *m.theirs, *m.ratio);
+    const auto once = [](int argc, char** argv) {
+        return TimeScan(argc, argv, formPage(), 1, [](MainWindow& w) { w.Findforms(); }, [](MainWindow& w) {
+            return w.Forms().size() == 1 && w.Forms()[0]->inputs.size() == kFields;
+        });
+    };
+    return MeasureAgainst(argc, argv, kRounds, once, 1.03, [](double ms) {
+        std::printf("Findforms, %d fields: median %.1f ms (%.1f us per evaluation)\n", kFields, ms,
+                    ms * 1000 / (8 + 9 * kFields));
     });
 }

@@ -243,10 +243,12 @@ const char kBridgeWorldScript[] = R"JS((function () {
     }
     changes[FORMS] = changes[LINKS] = changes[IMAGES] = 0;
   }
-  // The changes in what the run read, up to now.
+  // The changes in what the run read, up to its start. Each run is a task of
+  // its own, and the watch has counted every change made before it, in the
+  // microtasks that end the task that made it. A change that the run itself
+  // set off (a page's listener on the title) came after its value, and the
+  // next run reports it.
   function changesRead() {
-    if (watch)
-      count(watch.takeRecords());
     var total = 0;
     for (var list = FORMS; list <= IMAGES; list <<= 1) {
       if (read & list)
@@ -308,8 +310,6 @@ const char kBridgeWorldScript[] = R"JS((function () {
     value: function (source, beginsScan) {
       if (beginsScan)
         beginWatch();
-      else if (watch)
-        count(watch.takeRecords());
       lastRun = performance.now();
       running = true;
       written = null;

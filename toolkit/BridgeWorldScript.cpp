@@ -65,9 +65,9 @@ namespace {
 // The run function (kBridgeRun), which evaluates a script as a whole in the
 // global scope and answers [true, the text the script last wrote to the title
 // (the title itself when it wrote none), the token, the changes], or [false,
-// the token, the changes] when it threw. The changes are those counted, up to
-// the moment of the answer, since the run that began the scan (its second
-// argument true), in what this run read; 0 outside a scan. And the state
+// the token, the changes] when it threw. The changes are those counted in
+// what this run read, from the run that began the scan (its second argument
+// true) up to this one; 0 in a document never scanned. And the state
 // function (kBridgeState), which answers [the token, whether the parser has
 // finished the document, whether a navigation has begun away from it]: the
 // viewer sets kBridgeLeft on the document on show whenever a main-frame
@@ -135,7 +135,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
   }
   // What a run read, one bit for each list a scan reads.
   var FORMS = 1, LINKS = 2, IMAGES = 4;
-  var read = 0;
+  var listsRead = 0;
   var allForms = own(Document.prototype, 'forms').get;
   Object.defineProperty(document, 'forms', {
     configurable: true,
@@ -143,7 +143,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
       var forms = allForms.call(this);
       if (!running)
         return forms;
-      read |= FORMS;
+      listsRead |= FORMS;
       return viewOfForms(forms);
     }
   });
@@ -153,7 +153,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
       configurable: true,
       get: function () {
         if (running)
-          read |= list[1];
+          listsRead |= list[1];
         return all.call(this);
       }
     });
@@ -251,7 +251,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
   function changesRead() {
     var total = 0;
     for (var list = FORMS; list <= IMAGES; list <<= 1) {
-      if (read & list)
+      if (listsRead & list)
         total += changes[list];
     }
     return total;
@@ -313,7 +313,7 @@ const char kBridgeWorldScript[] = R"JS((function () {
       lastRun = performance.now();
       running = true;
       written = null;
-      read = 0;
+      listsRead = 0;
       try {
         (0, eval)(source);
         return [true, written !== null ? written : nativeTitle.get.call(document), token, changesRead()];

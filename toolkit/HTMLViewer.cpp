@@ -4,9 +4,9 @@
 #include "toolkit/BridgeWorldScript.h"
 #include "toolkit/HTMLViewerPage.h"
 #include "toolkit/MenuItem.h"
+#include "toolkit/WindowFrame.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QOpenGLWidget>
@@ -17,28 +17,6 @@
 namespace {
 // The engine's code for an address it cannot use.
 constexpr qint64 kInvalidAddress = -300;
-
-// `text` as a double-quoted JavaScript string literal, in plain ASCII: every
-// other UTF-16 unit is escaped, line terminators and lone surrogates included.
-QString JavaScriptStringLiteral(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'"' || u == u'\\') {
-            out += u'\\';
-            out += c;
-        } else if (u >= 0x20 && u < 0x7f) {
-            out += c;
-        } else {
-            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
-        }
-    }
-    out += u'"';
-    return out;
-}
 
 // A call of `function` with `argument` as a string literal.
 QString CallOf(QLatin1String function, const QString& argument)
@@ -201,104 +179,66 @@ bool HTMLViewer::HasDocument() const
     return page_ && page_->HasDocument();
 }
 
-std::optional<QVariant> HTMLViewer::Await(const std::function<void(PageWait::Reply)>& ask)
+QEventLoop::ProcessEventsFlags HTMLViewer::WaitFlags() const
 {
-    PageScan* const scan = scan_;
-    if (scan && !scan->MayAsk())
-        return std::nullopt;
-    if (!page_ || !page_->HasDocument()) {
-        // The document the scan read went with its renderer.
-        if (scan && scan->Reading())
-            scan->End(PageScan::Ending::Gone);
-        return std::nullopt;
-    }
+    // A reader lets Escape and the close request through to end it.
+    return reader_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+}
 
+HTMLViewer::Answer HTMLViewer::Await(const std::function<void(PageWait::Reply)>& ask, Clock::time_point until)
+{
+    if (!page_ || !page_->HasDocument())
+        return {std::nullopt, PageWait::Outcome::Gone};
+    std::chrono::milliseconds within = wait_.Bound();
+    if (until != Clock::time_point::max()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= until)
+            return {std::nullopt, PageWait::Outcome::Unanswered};
+        within = std::min(within, std::chrono::ceil<std::chrono::milliseconds>(until - now));
+    }
     const std::weak_ptr<void> alive = alive_;
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<QVariant> answer;
+    Answer answer;
     {
         // The window, and this view with it, stays until the wait is over.
         const CloseHold hold(Widget());
-        // A scan holds the user's input itself, and lets Escape and the
-        // close request through to end it.
-        answer = wait_.Ask(*page_, ask, scan ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        answer.value = wait_.Ask(*page_, ask, WaitFlags(), within);
     }
     if (alive.expired())
-        return std::nullopt;
-    if (scan && !scan->Keep(wait_.LastOutcome(), std::chrono::milliseconds(clock.elapsed())))
-        answer.reset();
+        return {std::nullopt, PageWait::Outcome::Gone};
+    answer.outcome = wait_.LastOutcome();
     // What the page reported meanwhile is raised now, in order.
     ScheduleDelivery();
     return answer;
 }
 
-std::chrono::milliseconds HTMLViewer::Pause(std::chrono::milliseconds time)
+PageWait::Outcome HTMLViewer::Pause(std::chrono::milliseconds time)
 {
     if (!page_)
-        return std::chrono::milliseconds(0);
+        return PageWait::Outcome::Gone;
     const std::weak_ptr<void> alive = alive_;
-    QElapsedTimer clock;
-    clock.start();
+    PageWait::Outcome outcome = PageWait::Outcome::Answered;
     {
         const CloseHold hold(Widget());
-        wait_.Pause(*page_, time, scan_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        outcome = wait_.Pause(*page_, time, WaitFlags());
     }
-    if (!alive.expired())
-        ScheduleDelivery();
-    return std::chrono::milliseconds(clock.elapsed());
+    if (alive.expired())
+        return PageWait::Outcome::Gone;
+    ScheduleDelivery();
+    return outcome;
 }
 
-bool HTMLViewer::AwaitDocument(PageScan& scan)
-{
-    if (!scan.FirstRead())
-        return !scan.CutShort();
-    const std::weak_ptr<void> alive = alive_;
-    // Whatever a wait did, a view that went meanwhile is touched no more.
-    const auto gone = [&alive, &scan] {
-        if (alive.expired())
-            scan.End(PageScan::Ending::Closed);
-        return alive.expired();
-    };
-    // A load just asked for shows as one only once the engine reports it,
-    // moments later. It never reports a move within the same document: one
-    // not reported by the time a prompt answer would have come is none.
-    QElapsedTimer asked;
-    asked.start();
-    while (!scan.CutShort() && loadAsked_ && asked.elapsed() < PageScan::kPromptAnswer.count()) {
-        Pause(PageScan::kReportPoll);
-        if (gone())
-            return false;
-    }
-    loadAsked_ = false;
-    // A page at rest is read at once: only a navigation under way costs a look.
-    scan.Awaiting(true);
-    while (!scan.CutShort() && Loading()) {
-        // Until the view has a document, no script has one to run in.
-        const std::optional<DocumentState> state = HasDocument() ? AskDocumentState() : std::nullopt;
-        if (gone() || scan.TakeDocument(state))
-            break;
-        const std::chrono::milliseconds paused = Pause(PageScan::kDocumentPoll);
-        if (gone())
-            break;
-        scan.Spend(paused);
-    }
-    scan.Awaiting(false);
-    return !scan.CutShort();
-}
-
-std::optional<QVariant> HTMLViewer::RunScript(const QString& code)
+HTMLViewer::Answer HTMLViewer::RunScript(const QString& code, Clock::time_point until)
 {
     return Await([page = page_, &code](const PageWait::Reply& reply) {
         page->runJavaScript(code, QWebEngineScript::ApplicationWorld, reply);
-    });
+    }, until);
 }
 
 std::optional<QVariant> HTMLViewer::CallRunner(QLatin1String runner, const QString& script)
 {
     // The script goes in as a string literal, handed to `runner`, which
     // answers [true, value] (even undefined) or [false] for an exception.
-    return RunScript(CallOf(runner, script));
+    return RunScript(CallOf(runner, script)).value;
 }
 
 std::optional<QVariant> HTMLViewer::RunnerValue(const std::optional<QVariant>& answer)
@@ -323,58 +263,41 @@ std::optional<QVariant> HTMLViewer::EvaluateScript(const QString& script)
 
 bool HTMLViewer::RunScriptReadingTitle(const QString& script)
 {
-    if (scriptObserver_)
-        scriptObserver_(script);
-    PageScan* const scan = scan_;
-    if (scan && !AwaitDocument(*scan))
-        return false;
-    const std::optional<QVariant> answer = CallBridge(CallOf(QLatin1String(kBridgeRun), script));
-    const std::optional<BridgeRun> run = answer ? ReadBridgeRun(*answer) : std::nullopt;
-    if (!run || (scan && !scan->FromItsDocument(run->document, run->ran)) || !run->ran)
+    const Answer answer = RunThroughBridge(script, Clock::time_point::max(), true, false);
+    const std::optional<BridgeRun> run = answer.value ? ReadBridgeRun(*answer.value) : std::nullopt;
+    if (!run || !run->ran)
         return false;
     title_ = run->title;
     return true;
 }
 
-std::optional<QVariant> HTMLViewer::CallBridge(const QString& call)
+HTMLViewer::Answer HTMLViewer::RunThroughBridge(const QString& script, Clock::time_point until, bool install,
+                                                bool beginsScan)
 {
-    const std::optional<QVariant> answer = RunScript(call);
+    if (scriptObserver_)
+        scriptObserver_(script);
+    return CallBridge(BridgeRunCall(script, beginsScan), until, install);
+}
+
+HTMLViewer::Answer HTMLViewer::CallBridge(const QString& call, Clock::time_point until, bool install)
+{
+    const Answer answer = RunScript(call, until);
     // The bridge answers with a list; anything else comes from a call that
     // found no function of it, and the call itself never ran. So does one
     // that reaches a new document before the engine has put the bridge in.
-    if (!answer || answer->typeId() == QMetaType::QVariantList)
+    if (!answer.value || answer.value->typeId() == QMetaType::QVariantList || !install)
         return answer;
-    // The document a scan reads has the bridge: this one is another.
-    if (scan_ && scan_->Reading()) {
-        scan_->End(PageScan::Ending::Gone);
-        return std::nullopt;
-    }
-    return HaveBridge() ? RunScript(call) : answer;
-}
-
-bool HTMLViewer::HaveBridge()
-{
     // The engine puts the bridge in every new document, moments after it
     // begins, but never in those of a renderer that replaced an ended one.
-    const std::optional<QVariant> there = RunScript(
-        QStringLiteral("typeof %1 === 'function' || (%2, true)").arg(QLatin1String(kBridgeRun), BridgeWorldScript()));
-    return there && there->typeId() == QMetaType::Bool && there->toBool();
+    const Answer there = RunScript(BridgeInstallation(), until);
+    if (!there.value)
+        return there;
+    return there.value->typeId() == QMetaType::Bool && there.value->toBool() ? RunScript(call, until) : answer;
 }
 
-std::optional<DocumentState> HTMLViewer::AskDocumentState()
+HTMLViewer::Answer HTMLViewer::ReadHTML(Clock::time_point until)
 {
-    const std::optional<QVariant> answer = CallBridge(QLatin1String(kBridgeState) + QStringLiteral("()"));
-    return answer ? ReadDocumentState(*answer) : std::nullopt;
-}
-
-bool HTMLViewer::OnScansDocument(PageScan& scan)
-{
-    const std::optional<DocumentState> state = AskDocumentState();
-    if (scan.CutShort())
-        return false;
-    if (!state)
-        return !scan.Reading();
-    return scan.FromItsDocument(state->document, true);
+    return Await([page = page_](const PageWait::Reply& reply) { page->toHtml(reply); }, until);
 }
 
 QString HTMLViewer::DocumentTitle() const
@@ -386,32 +309,15 @@ QString HTMLViewer::DocumentTitle() const
 
 QString HTMLViewer::DocumentHTML()
 {
-    PageScan* const scan = scan_;
-    if (scan && !AwaitDocument(*scan))
-        return QString();
-    // A document still being parsed has no HTML text yet that is its own.
-    if (scan && scan->Unfinished()) {
-        scan->End(PageScan::Ending::Unfinished);
-        return QString();
-    }
-    // The HTML text says nothing of the document it came from: for a scan,
-    // the scan's document answers before and after it. A document that went
-    // never comes back, so the text is of that one.
-    if (scan && !scan->Reading())
-        OnScansDocument(*scan);
-    const std::optional<QVariant> html = Await([page = page_](const PageWait::Reply& reply) {
-        page->toHtml(reply);
-    });
-    if (!html || (scan && !OnScansDocument(*scan)))
-        return QString();
-    return html->toString();
+    const Answer html = ReadHTML(Clock::time_point::max());
+    return html.value ? html.value->toString() : QString();
 }
 
 bool HTMLViewer::EditClear_Action()
 {
     if (!HasDocument())
         return false;
-    const std::optional<QVariant> done = RunScript(QString::fromUtf8(kDeleteSelection));
+    const std::optional<QVariant> done = RunScript(QString::fromUtf8(kDeleteSelection)).value;
     return done && done->typeId() == QMetaType::Bool;
 }
 

@@ -5,8 +5,8 @@
 
 #include "toolkit/Control.h"
 #include "toolkit/Event.h"
-#include "toolkit/PageScan.h"
 #include "toolkit/PageWait.h"
+#include "toolkit/ScanDeadline.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -16,11 +16,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
+class DocumentReader;
 class HTMLViewerPage;
 class QWebEngineView;
 class QWebEngineProfile;
-struct DocumentState;
 
 class HTMLViewer : public Control {
 public:
@@ -65,13 +66,48 @@ public:
     QString DocumentTitle() const;
     // The document's HTML text, empty without an answer.
     QString DocumentHTML();
-    // Sees every script RunScriptReadingTitle is given, before it runs.
+    // Sees every script that runs through the bridge reading the title, as
+    // it is sent.
     void ObserveScripts(std::function<void(const QString&)> observer) { scriptObserver_ = std::move(observer); }
 
     // How long one wait for the page may last (PageWait::kBound unless set).
     void SetScriptTimeout(std::chrono::milliseconds bound) { wait_.SetBound(bound); }
-    // How long a slow page may keep one scan waiting (PageScan::kBudget unless set).
+    // How long a slow page may keep one scan waiting (ScanDeadline::kBudget unless set).
     void SetScanBudget(std::chrono::milliseconds budget) { scanBudget_ = budget; }
+    std::chrono::milliseconds ScanBudget() const { return scanBudget_; }
+
+    // What a reading of the document (DocumentReader, a scan) asks of the
+    // view. While a reader is set, the document operations that the scans
+    // rest on go to it (HTMLViewerExtension), and every wait lets all
+    // events through: the reader holds the user's input itself. Gives back
+    // the reader set before.
+    DocumentReader* SetReader(DocumentReader* reader) { return std::exchange(reader_, reader); }
+    DocumentReader* Reader() const { return reader_; }
+    using Clock = ScanDeadline::Clock;
+    using Answer = PageWait::Answer;
+    // Calls a function of the bridge (`call`, a script of our world) and
+    // waits for the answer until `until` at the latest. Where the call found
+    // no bridge and `install` allows, installs it and calls once more.
+    Answer CallBridge(const QString& call, Clock::time_point until, bool install);
+    // Hands `script` to the bridge's run function (BridgeRunCall), as
+    // CallBridge calls, once the script observer has seen it.
+    Answer RunThroughBridge(const QString& script, Clock::time_point until, bool install, bool beginsScan);
+    // Keeps `title`, the text a run wrote to the title, for DocumentTitle().
+    void KeepTitle(const QString& title) { title_ = title; }
+    // Reads the document's HTML text, waiting until `until` at the latest.
+    Answer ReadHTML(Clock::time_point until);
+    // Lets `time` pass as a wait does; Answered when it lasted.
+    PageWait::Outcome Pause(std::chrono::milliseconds time);
+    // Ends the wait running, without an answer.
+    void Interrupt() { wait_.Interrupt(); }
+    // A main-frame navigation has begun and not ended.
+    bool Loading() const;
+    // LoadURL has started a navigation that the engine has not reported yet;
+    // forgotten once it is taken for none.
+    bool LoadAsked() const { return loadAsked_; }
+    void ForgetLoadAsked() { loadAsked_ = false; }
+    // Expires when the view goes.
+    std::weak_ptr<void> Alive() const { return alive_; }
 
     // The view's own handlers of the Edit menu; true when the item was handled,
     // false without a document. Clear erases the selection only, never a
@@ -105,8 +141,6 @@ public:
     QWebEngineView* View() const;
 
 private:
-    friend class PageScan;
-
     // Passes the page's reports on as the view's events.
     void ConnectPage();
     // A new document or renderer took the old one's place.
@@ -114,41 +148,23 @@ private:
     // Tells the document on show that a main-frame navigation has begun
     // away from it.
     void MarkDocumentLeft();
-    // A main-frame navigation has begun and not ended.
-    bool Loading() const;
     // Raises an event from the event loop, after those already on their way
     // and once no wait runs.
     void Post(std::function<void()> raise);
-    // Asks the page through `ask` and waits for the reply. During a scan,
-    // nothing once the scan has ended, and nothing that the scan cannot
-    // keep: an answer that came too late, or none.
-    std::optional<QVariant> Await(const std::function<void(PageWait::Reply)>& ask);
-    // Lets `time` pass as a wait does; how long it lasted.
-    std::chrono::milliseconds Pause(std::chrono::milliseconds time);
-    // Before the first read of `scan`: while a navigation is on its way, or
-    // its document is being parsed, waits for that document (the budget,
-    // Escape and close apply) and gives it to the scan to read. False once
-    // the scan has ended.
-    bool AwaitDocument(PageScan& scan);
+    // What a wait lets through: all events while a reader holds the user's
+    // input, none of the user's otherwise.
+    QEventLoop::ProcessEventsFlags WaitFlags() const;
+    // Asks the page through `ask` and waits for the reply, until `until` at
+    // the latest. No ask once that has passed, nor without a document.
+    Answer Await(const std::function<void(PageWait::Reply)>& ask, Clock::time_point until);
     // Runs `code` as given in the application world.
-    std::optional<QVariant> RunScript(const QString& code);
+    Answer RunScript(const QString& code, Clock::time_point until = Clock::time_point::max());
     // Hands `script` to `runner`, a function of the application world, and
     // waits for its answer.
     std::optional<QVariant> CallRunner(QLatin1String runner, const QString& script);
     // The value in a runner's answer; nothing when the script threw, or
     // when no answer came.
     static std::optional<QVariant> RunnerValue(const std::optional<QVariant>& answer);
-    // Runs `call`, a call of a function of the bridge, and waits for its
-    // answer; where the call found no bridge, once more after HaveBridge().
-    std::optional<QVariant> CallBridge(const QString& call);
-    // Installs the bridge in the document when it lacks it; true when the
-    // document has it now.
-    bool HaveBridge();
-    // How far the document on show has come; nothing without an answer.
-    std::optional<DocumentState> AskDocumentState();
-    // False when the document on show is not the one `scan` reads, which
-    // it becomes when the scan knows none yet.
-    bool OnScansDocument(PageScan& scan);
     void ScheduleDelivery();
     void Deliver();
     // Runs one of the engine's web actions on the document; false without one.
@@ -171,7 +187,7 @@ private:
     const std::shared_ptr<void> alive_ = std::make_shared<char>();
     // LoadURL has started a navigation that the engine has not reported yet.
     bool loadAsked_ = false;
-    // The scan running, if any.
-    PageScan* scan_ = nullptr;
-    std::chrono::milliseconds scanBudget_ = PageScan::kBudget;
+    // The reading under way, if any.
+    DocumentReader* reader_ = nullptr;
+    std::chrono::milliseconds scanBudget_ = ScanDeadline::kBudget;
 };

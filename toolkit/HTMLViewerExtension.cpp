@@ -1,9 +1,12 @@
 #include "toolkit/HTMLViewerExtension.h"
 
+#include "toolkit/DocumentReader.h"
 #include "toolkit/HTMLViewer.h"
 
 bool IERunJavaScriptTWK(HTMLViewer& ref, const QString& JavaScript)
 {
+    if (DocumentReader* reader = ref.Reader())
+        return reader->RunReadingTitle(JavaScript);
     return ref.RunScriptReadingTitle(JavaScript);
 }
 
@@ -14,5 +17,7 @@ QString IETitleTWK(HTMLViewer& ref)
 
 QString IEHTMLTextTWK(HTMLViewer& ref)
 {
+    if (DocumentReader* reader = ref.Reader())
+        return reader->HTML();
     return ref.DocumentHTML();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The three operations on a viewer's loaded document that the page scans rest
 // on: run a script, read the title, read the HTML text. Each is one round
-// trip to the page, bounded in time like every wait of the viewer.
+// trip to the page, bounded in time like every wait of the viewer. While a
+// scan reads the document (the viewer's DocumentReader), the scan runs them
+// and decides which answers count.
 
 #include <QString>
 

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#include <algorithm>
+
 struct PageWait::State {
     quint64 asked = 0;
     // The ask that went unanswered, 0 when none.
@@ -57,7 +59,7 @@ void PageWait::Interrupt()
 }
 
 std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask,
-                                      QEventLoop::ProcessEventsFlags flags)
+                                      QEventLoop::ProcessEventsFlags flags, std::chrono::milliseconds within)
 {
     // Held here: the wait's owner may go while the loop runs.
     const std::shared_ptr<State> held = state_;
@@ -99,7 +101,7 @@ std::optional<QVariant> PageWait::Ask(QWebEnginePage& page, const std::function<
         loop.quit();
     });
     answer->loop = &loop;
-    const bool alive = Spin(loop, page, bound_, flags);
+    const bool alive = Spin(loop, page, std::min(bound_, within), flags);
     answer->loop = nullptr;
 
     if (answer->arrived && alive) {

@@ -31,6 +31,11 @@ public:
     };
 
     using Reply = std::function<void(const QVariant&)>;
+    // How an ask ended, with the page's answer when it came.
+    struct Answer {
+        std::optional<QVariant> value;
+        Outcome outcome = Outcome::Unanswered;
+    };
 
     PageWait();
     ~PageWait();
@@ -38,10 +43,12 @@ public:
     PageWait& operator=(const PageWait&) = delete;
 
     // Starts `ask` on `page`, handing it the reply to call, and waits for
-    // that reply, processing events as `flags` allow. Nothing unless it was
-    // Answered (see LastOutcome()).
+    // that reply, processing events as `flags` allow, for the bound or
+    // `within`, whichever is shorter. Nothing unless it was Answered (see
+    // LastOutcome()).
     std::optional<QVariant> Ask(QWebEnginePage& page, const std::function<void(Reply)>& ask,
-                                QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents);
+                                QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents,
+                                std::chrono::milliseconds within = std::chrono::milliseconds::max());
     Outcome LastOutcome() const;
     // Lets `time` pass as a wait does, processing events as `flags` allow,
     // unless Interrupt() or the page's going ends it first: Answered when it

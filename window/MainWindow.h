@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+class PageScan;
+
 class MainWindow : public Window {
 public:
     // The one shared window, created and opened on first use.

@@ -1,5 +1,7 @@
 #include "toolkit/BoxHold.h"
 
+#include "toolkit/WindowFrame.h"
+
 #include <QApplication>
 
 namespace {
@@ -12,7 +14,7 @@ QWidget* ownerFor(QWidget* owner)
     // Without an active window (the focus is elsewhere on the desktop, or
     // the window is closing) the box still belongs to the program's window.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<WindowFrame*>(w); frame && (frame->isVisible() || frame->Closing()))
+        if (auto* frame = qobject_cast<WindowFrame*>(w); frame && (frame->isVisible() || frame->Closes().Closing()))
             return frame;
     }
     return nullptr;
@@ -27,6 +29,6 @@ BoxHold::BoxHold(QWidget* owner)
 
 bool BoxHold::MayOpen() const
 {
-    WindowFrame* frame = hold_.Frame();
-    return !frame || !frame->Closing();
+    const DeferredClose* close = hold_.Close();
+    return !close || !close->Closing();
 }

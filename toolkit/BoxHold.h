@@ -5,7 +5,7 @@
 // the box, never inside its loop, and never deletes the box under it. No
 // box opens for a window that is closing.
 
-#include "toolkit/WindowFrame.h"
+#include "toolkit/CloseHold.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -10,9 +10,9 @@
 // scan waiting past its budget. Once ended, every value not yet read fails
 // at once, and CutShort() tells the reader to keep only what came before.
 
+#include "toolkit/CloseHold.h"
 #include "toolkit/InputHold.h"
 #include "toolkit/PageWait.h"
-#include "toolkit/WindowFrame.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -49,7 +49,7 @@ public:
     static constexpr std::chrono::milliseconds kReportPoll{5};
 
     explicit PageScan(HTMLViewer& view);
-    // Puts off handing the held input on (WindowFrame::HandOn), unless the
+    // Puts off handing the held input on (PutOffQueue::HandOn), unless the
     // window is closing.
     ~PageScan();
     PageScan(const PageScan&) = delete;

@@ -1,9 +1,11 @@
 #include "toolkit/Window.h"
 
 #include "toolkit/AnchorLayout.h"
+#include "toolkit/CloseHold.h"
 #include "toolkit/Control.h"
 #include "toolkit/ControlRegistry.h"
 #include "toolkit/MenuView.h"
+#include "toolkit/PutOffQueue.h"
 #include "toolkit/UnhandledException.h"
 #include "toolkit/WindowFrame.h"
 
@@ -219,17 +221,17 @@ void Window::Close()
 
 bool Window::Closing() const
 {
-    return frame_->ClosePending();
+    return frame_->Closes().Pending();
 }
 
 void Window::PutOff(std::function<void()> work)
 {
-    frame_->PutOff(std::move(work));
+    PutOffQueue::Of(frame_)->PutOff(std::move(work));
 }
 
 bool Window::HandingOnInput() const
 {
-    return frame_->HandingOnInput();
+    return PutOffQueue::Of(frame_)->HandingOn();
 }
 
 QWidget* Window::FrameWidget() const

@@ -1,8 +1,11 @@
 // Quitting during a scan, as a user does it: the program itself, started on
 // its own, a page address typed, a tab clicked, and File > "&Beenden" chosen
-// by keyboard while the tab's scan runs. The scan holds those keys and hands
-// them on once it is over; the program then quits cleanly, its history whole.
+// by keyboard or with the mouse while the tab's scan runs. The scan holds
+// that input and hands it on once it is over, each event to what is on top
+// by then: the menu that the first click opened takes the second. The
+// program then quits cleanly, its history whole.
 
+#include "support/FormPages.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramFixture.h"
 #include "support/ProgramProcess.h"
@@ -11,6 +14,8 @@
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -39,6 +44,24 @@ private:
     // Where the user clicks, in the window's coordinates.
     QPoint urlField_;
     QList<QPoint> tabs_;
+    QPoint fileMenu_;
+    QPoint quitItem_;
+
+    // Loads `path` in `program` as a user does, clicks tab `tab`, and returns
+    // the page's URL once its scan is under way.
+    QString scanning(ProgramProcess& program, XWindow window, const QString& path, int tab)
+    {
+        const QString url = server_->Url(path).toString();
+        SendClick(window, urlField_);
+        SendText(window, url);
+        SendKeys(window, {Keysym::Return});
+        if (!QTest::qWaitFor([this] { return !server_->RequestsFor("/ready").isEmpty(); }, 30000))
+            return QStringLiteral("the page did not load: ") + program.Ending();
+        SendClick(window, tabs_.value(tab));
+        if (!QTest::qWaitFor([this] { return !server_->RequestsFor("/reading").isEmpty(); }, 30000))
+            return QStringLiteral("the scan did not start: ") + program.Ending();
+        return url;
+    }
 
 private slots:
     void initTestCase()
@@ -48,6 +71,8 @@ private slots:
         // Each page asks for /reading once the scan is under way.
         server_->Serve("/big", LinksPage(20000, tellingScript("/\\/l\\d+$/", "/reading") + ready));
         server_->Serve("/slow", SlowFormPage(1000, tellingScript("/./", "/reading") + ready));
+        server_->Serve("/huge", LinksPage(30000, tellingScript("/\\/l\\d+$/", "/reading") + ready));
+        server_->Serve("/fields", FormPage(QStringLiteral("f"), 2000) + tellingScript("/./", "/reading") + ready);
 
         // The same code lays the same window out in this process too.
         ProgramFixture program;
@@ -59,6 +84,22 @@ private slots:
         QTabBar* bar = static_cast<QTabWidget*>(w->Tabs()->Widget())->tabBar();
         for (int k = 0; k < bar->count(); ++k)
             tabs_ << bar->mapTo(frame, bar->tabRect(k).center());
+
+        // The File menu, opened as the menu bar opens it, so that its items
+        // lie where the program's will.
+        auto* menus = frame->findChild<QMenuBar*>();
+        QVERIFY(menus);
+        QAction* file = menus->actions().value(0);
+        QVERIFY(file && file->menu());
+        fileMenu_ = menus->mapTo(frame, menus->actionGeometry(file).center());
+        menus->setActiveAction(file);
+        QMenu* menu = file->menu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* quit = menu->actions().value(1);
+        QVERIFY(quit);
+        QCOMPARE(quit->text(), QStringLiteral("&Beenden"));
+        quitItem_ = frame->mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(quit).center()));
+        menu->close();
     }
 
     void init() { server_->ClearRequests(); }
@@ -83,20 +124,43 @@ private slots:
         QVERIFY(program.Started());
         const XWindow window = program.Window();
         QVERIFY2(window, qPrintable(program.Ending()));
-
-        const QString url = server_->Url(path).toString();
-        SendClick(window, urlField_);
-        SendText(window, url);
-        SendKeys(window, {Keysym::Return});
-        QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/ready").isEmpty(), 30000);
-
-        SendClick(window, tabs_.value(tab));
-        QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/reading").isEmpty(), 30000);
+        const QString url = scanning(program, window, path, tab);
+        QVERIFY2(url.startsWith(QStringLiteral("http:")), qPrintable(url));
 
         QList<unsigned> keys = {Keysym::Alt, Keysym::Down, 'b'};
         if (escape)
             keys << Keysym::Escape;
         SendKeys(window, keys);
+
+        QVERIFY2(program.WaitForEnd(120000), qPrintable(program.Ending()));
+        QVERIFY2(program.EndedNormally() && program.ExitCode() == 0, qPrintable(program.Ending()));
+        QCOMPARE(program.StoredHistory(), QStringList({url}));
+    }
+
+    // File, then "&Beenden" where the menu opens, clicked with the mouse
+    // 0.4 s apart while the scan runs: the menu that the first click opens
+    // takes the second, and the program quits once the scan is over.
+    void quittingByMouseDuringAScan_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("2,000 fields") << "/fields" << 1;
+        QTest::newRow("30,000 links") << "/huge" << 2;
+    }
+    void quittingByMouseDuringAScan()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, tab);
+        ProgramProcess program;
+        QVERIFY(program.Started());
+        const XWindow window = program.Window();
+        QVERIFY2(window, qPrintable(program.Ending()));
+        const QString url = scanning(program, window, path, tab);
+        QVERIFY2(url.startsWith(QStringLiteral("http:")), qPrintable(url));
+
+        SendClick(window, fileMenu_);
+        QTest::qWait(400); // the user's pace, not a wait for the program
+        SendClick(window, quitItem_);
 
         QVERIFY2(program.WaitForEnd(120000), qPrintable(program.Ending()));
         QVERIFY2(program.EndedNormally() && program.ExitCode() == 0, qPrintable(program.Ending()));

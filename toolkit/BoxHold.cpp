@@ -23,7 +23,9 @@ QWidget* ownerFor(QWidget* owner)
 
 BoxHold::BoxHold(QWidget* owner)
     : owner_(ownerFor(owner))
-    , hold_(owner_)
+    // The box takes the input held during a scan that comes while it is up,
+    // as a box would that a slow window showed.
+    , hold_(owner_, CloseHold::HandOn::GoesOn)
 {
 }
 

@@ -53,17 +53,24 @@ void DeferredClose::Release()
     }, Qt::QueuedConnection);
 }
 
-CloseHold::CloseHold(QWidget* widget)
+CloseHold::CloseHold(QWidget* widget, HandOn handOn)
     : close_(DeferredClose::Of(widget))
+    , goesOn_(handOn == HandOn::GoesOn)
 {
-    if (close_)
-        ++close_->holds_;
+    if (!close_)
+        return;
+    ++close_->holds_;
+    if (goesOn_)
+        ++close_->goesOn_;
 }
 
 CloseHold::~CloseHold()
 {
-    if (close_)
-        close_->Release();
+    if (!close_)
+        return;
+    if (goesOn_)
+        --close_->goesOn_;
+    close_->Release();
 }
 
 QWidget* CloseHold::Window() const

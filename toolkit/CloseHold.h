@@ -25,6 +25,9 @@ public:
     bool Closing() const { return pending_ || closed_; }
     bool Closed() const { return closed_; }
     bool Held() const { return holds_ > 0; }
+    // Held by code that the held input must wait for, not only by boxes
+    // (see CloseHold::HandOn).
+    bool HoldsInputBack() const { return holds_ > goesOn_; }
 
 signals:
     // A close was asked for while held.
@@ -40,6 +43,8 @@ private:
     void Release();
 
     int holds_ = 0;
+    // Holds in whose loop held input goes on being handed on.
+    int goesOn_ = 0;
     bool pending_ = false;
     bool closed_ = false;
     bool closeQueued_ = false;
@@ -49,7 +54,12 @@ private:
 // controls with it, go only once the code that holds it is done.
 class CloseHold {
 public:
-    explicit CloseHold(QWidget* widget);
+    // Whether input held during a scan is handed on while this hold lives.
+    // It waits for a scan or a wait for the page; it goes on in the loop of
+    // a box, which takes what reaches it.
+    enum class HandOn { Waits, GoesOn };
+
+    explicit CloseHold(QWidget* widget, HandOn handOn = HandOn::Waits);
     ~CloseHold();
     CloseHold(const CloseHold&) = delete;
     CloseHold& operator=(const CloseHold&) = delete;
@@ -61,4 +71,5 @@ public:
 
 private:
     QPointer<DeferredClose> close_;
+    bool goesOn_;
 };

@@ -38,7 +38,12 @@ PageScan::~PageScan()
         queue->HandOn(std::move(held));
     } else if (!held.Empty()) {
         QMetaObject::invokeMethod(
-            qApp, [input = std::make_shared<HeldInput>(std::move(held))] { input->HandOn(); }, Qt::QueuedConnection);
+            qApp,
+            [input = std::make_shared<HeldInput>(std::move(held))] {
+                while (!input->Empty())
+                    input->HandOnNext();
+            },
+            Qt::QueuedConnection);
     }
 }
 

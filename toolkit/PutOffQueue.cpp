@@ -3,24 +3,43 @@
 #include "toolkit/CloseHold.h"
 #include "toolkit/WindowPart.h"
 
-#include <QEvent>
-#include <QPointer>
+#include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
-#include <memory>
+#include <QPointer>
+
 #include <utility>
+
+namespace {
+// What is on top, and takes the input that comes: an open menu, a modal
+// dialog, the window with the focus.
+struct OnTop {
+    QWidget* popup;
+    QWidget* modal;
+    QWindow* focus;
+
+    static OnTop Now()
+    {
+        return {QApplication::activePopupWidget(), QApplication::activeModalWidget(), QGuiApplication::focusWindow()};
+    }
+    bool operator==(const OnTop&) const = default;
+};
+} // namespace
 
 PutOffQueue::PutOffQueue(QWidget& window, DeferredClose& close)
     : QObject(&window)
     , close_(close)
 {
     // Nothing put off is meant for a window that is going.
-    connect(&close, &DeferredClose::closeHeld, this, [this] { work_.clear(); });
+    connect(&close, &DeferredClose::closeHeld, this, &PutOffQueue::Drop);
     connect(&close, &DeferredClose::released, this, [this] {
-        if (!close_.Held() && !work_.empty())
+        if ((HasInput() && !close_.HoldsInputBack()) || (!work_.empty() && !close_.Held()))
             Schedule();
     });
 }
+
+PutOffQueue::~PutOffQueue() = default;
 
 PutOffQueue* PutOffQueue::Of(QWidget* widget)
 {
@@ -32,22 +51,18 @@ void PutOffQueue::PutOff(std::function<void()> work)
     if (close_.Closing())
         return;
     work_.push_back(std::move(work));
-    if (!close_.Held())
-        Schedule();
+    Schedule();
 }
 
 void PutOffQueue::HandOn(HeldInput input)
 {
-    if (input.Empty())
+    if (close_.Closing() || input.Empty())
         return;
-    PutOff([this, held = std::make_shared<HeldInput>(std::move(input))] {
-        const QPointer<PutOffQueue> alive(this);
-        ++handingOn_;
-        // An event may close the window: what came after it is for no one.
-        held->HandOn([alive] { return !alive || alive->close_.Closing(); });
-        if (alive)
-            --handingOn_;
-    });
+    // From now on, what the user does waits behind it.
+    if (!holding_)
+        holding_.emplace();
+    holding_->Held().Append(std::move(input));
+    Schedule();
 }
 
 void PutOffQueue::Schedule()
@@ -55,24 +70,80 @@ void PutOffQueue::Schedule()
     if (scheduled_)
         return;
     scheduled_ = true;
-    // From the event loop: the code that held the window is still on its way out.
-    QMetaObject::invokeMethod(this, &PutOffQueue::Run, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &PutOffQueue::Step, Qt::QueuedConnection);
 }
 
-void PutOffQueue::Run()
+void PutOffQueue::Step()
 {
     scheduled_ = false;
-    // Work that spins a loop of its own (a context menu) does not run the
-    // rest inside it: this loop goes on once it is back.
-    if (running_)
+    ++steps_;
+    if (close_.Closing()) {
+        Drop();
+        holding_.reset();
         return;
-    const QPointer<PutOffQueue> alive(this);
-    running_ = true;
-    while (alive && !close_.Held() && !close_.Closing() && !work_.empty()) {
-        const std::function<void()> work = std::move(work_.front());
-        work_.pop_front();
-        work();
     }
-    if (alive)
-        running_ = false;
+    const QPointer<PutOffQueue> alive(this);
+    if (HasInput()) {
+        // Nothing goes in while a scan or a wait for the page runs; once it
+        // is over, `released` brings this back.
+        if (close_.HoldsInputBack())
+            return;
+        if (HandOnStep()) {
+            if (alive)
+                Schedule();
+            return;
+        }
+    }
+    // Work that spins a loop of its own (a context menu) does not run the
+    // rest inside it: the queue goes on once it is back.
+    if (close_.Held() || working_ || work_.empty())
+        return;
+    const std::function<void()> work = std::move(work_.front());
+    work_.pop_front();
+    working_ = true;
+    work();
+    if (!alive)
+        return;
+    working_ = false;
+    Schedule();
+}
+
+bool PutOffQueue::HandOnStep()
+{
+    if (!holding_ || holding_->Held().Empty()) {
+        // All handed on: the user's input reaches the window at once again.
+        holding_.reset();
+        return false;
+    }
+    // As Qt takes a burst of input from the window system, the events go in
+    // one after another, until one changes what is on top (opens or closes
+    // a menu or a dialog) or something holds the input back: then the event
+    // loop turns first. The next step is asked for
+    // before the first event goes, so that a dialog's loop that it opens
+    // takes what follows inside it.
+    Schedule();
+    const QPointer<PutOffQueue> alive(this);
+    const quint64 step = steps_;
+    const OnTop before = OnTop::Now();
+    ++handingOn_;
+    for (;;) {
+        holding_->Held().HandOnNext();
+        if (!alive)
+            return true;
+        if (steps_ != step || close_.Closing() || close_.HoldsInputBack() || holding_->Held().Empty()
+            || !(OnTop::Now() == before))
+            break;
+    }
+    --handingOn_;
+    return true;
+}
+
+void PutOffQueue::Drop()
+{
+    // Input flows again at once, to whatever box is still up; the hold
+    // itself goes at the next step, not from inside the event that asked
+    // for the close.
+    if (holding_)
+        (void)holding_->Take();
+    work_.clear();
 }

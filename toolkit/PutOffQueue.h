@@ -1,8 +1,16 @@
 #pragma once
 // What a window puts off until the code that holds it (CloseHold) is done:
 // the input held during a scan, and work such as a box that must come after
-// that input. Both are carried out from the event loop, never from inside
-// the code that held the window, and are dropped once a close is asked for.
+// that input. Both go on from the event loop, never from inside the code
+// that held the window, and are dropped once a close is asked for.
+//
+// Held input comes first, one event at a time with the event loop turning in
+// between, each routed as the window system would route it then: a menu
+// that an event opened is up, a dialog shown, before the next event comes.
+// What the user does while it is handed on is held too and follows it, in
+// order. A scan or a wait for the page stops the hand-on until it is over; a
+// box of ours does not: its loop takes what follows.
+// Work waits until no input is left and nothing holds the window.
 
 #include "toolkit/InputHold.h"
 
@@ -10,6 +18,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 class DeferredClose;
 class QWidget;
@@ -20,25 +29,36 @@ public:
     // The queue of `window`, whose child it becomes; `close` is that
     // window's deferred close.
     PutOffQueue(QWidget& window, DeferredClose& close);
+    ~PutOffQueue() override;
 
     // The queue of the window that `widget` is in, or is; null when none.
     static PutOffQueue* Of(QWidget* widget);
 
-    // Runs `work` from the event loop once no code holds the window, after
-    // the work put off before it.
+    // Runs `work` once the input held before it is handed on and nothing
+    // holds the window, after the work put off before it.
     void PutOff(std::function<void()> work);
-    // Puts off handing `input` on, event by event, until the window is closing.
+    // Hands `input` on after the input already waiting.
     void HandOn(HeldInput input);
-    // True while held input is being handed on.
+    // True while an event of the held input is being handed on.
     bool HandingOn() const { return handingOn_ > 0; }
 
 private:
+    // Held input waits.
+    bool HasInput() const { return holding_.has_value(); }
     void Schedule();
-    void Run();
+    void Step();
+    // Hands on the next held events; false when there are none.
+    bool HandOnStep();
+    void Drop();
 
     DeferredClose& close_;
+    // Holds what the user does while held input waits, after it.
+    std::optional<InputHold> holding_;
     std::deque<std::function<void()>> work_;
+    // Steps begun so far: one that begins inside an event's delivery runs
+    // in a loop that the event opened.
+    quint64 steps_ = 0;
     bool scheduled_ = false;
-    bool running_ = false;
+    bool working_ = false;
     int handingOn_ = 0;
 };

@@ -51,10 +51,31 @@ const WindowSystem::KeyEvent* asEscape(const WindowSystem::WindowSystemEvent& ev
     return key.key == Qt::Key_Escape ? &key : nullptr;
 }
 
+QWidget* widgetOf(const QWindow* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->windowHandle() == window)
+            return w;
+    }
+    return nullptr;
+}
+
 QWindow* popupWindow()
 {
     QWidget* popup = QApplication::activePopupWidget();
     return popup ? popup->windowHandle() : nullptr;
+}
+
+// The widget of `window` under `global`.
+QWidget* widgetAt(const QWindow* window, QPointF global)
+{
+    QWidget* top = widgetOf(window);
+    if (!top)
+        return nullptr;
+    QWidget* child = top->childAt(top->mapFromGlobal(global.toPoint()));
+    return child ? child : top;
 }
 
 // Where a key goes now: to the window with the focus, or, without one, to
@@ -133,6 +154,29 @@ void HeldInput::Clear()
 {
     events_.clear();
     grab_ = nullptr;
+    grabAim_ = nullptr;
+}
+
+QWidget* HeldInput::NextAim() const
+{
+    if (events_.empty())
+        return nullptr;
+    const WindowSystem::WindowSystemEvent& event = *events_.front()->event;
+    QWidget* popup = QApplication::activePopupWidget();
+    if (event.type == WindowSystem::Key) {
+        if (popup)
+            return popup->focusWidget() ? popup->focusWidget() : popup;
+        QWindow* to = keyTarget(static_cast<const WindowSystem::KeyEvent&>(event).window);
+        return to ? qobject_cast<QWidget*>(to->focusObject()) : nullptr;
+    }
+    const std::optional<QPointF> at = pointerAt(event);
+    if (!at)
+        return nullptr;
+    if (popup)
+        return widgetAt(popup->windowHandle(), *at);
+    if (grab_ && grab_->isVisible())
+        return grabAim_;
+    return widgetAt(QGuiApplication::topLevelAt(at->toPoint()), *at);
 }
 
 void HeldInput::HandOnNext()
@@ -160,10 +204,13 @@ void HeldInput::HandOnNext()
             return; // on no window of the program's
         if (event.type == WindowSystem::Mouse) {
             const auto& mouse = static_cast<const WindowSystem::MouseEvent&>(event);
-            if (mouse.buttons == Qt::NoButton)
+            if (mouse.buttons == Qt::NoButton) {
                 grab_ = nullptr;
-            else if (!grab_)
+                grabAim_ = nullptr;
+            } else if (!grab_) {
                 grab_ = to;
+                grabAim_ = widgetAt(to, *at);
+            }
         }
         pointAt(event, to, *at);
     } else if (!stillThere(event)) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class QWindow;
 struct HeldEvent;
 
@@ -31,6 +32,10 @@ public:
     void Append(HeldInput&& later);
     void Clear();
 
+    // The widget that the next event would reach were it handed on now;
+    // null when it reaches none in particular (the pointer crossing a
+    // window's edge) or nothing is left.
+    QWidget* NextAim() const;
     // Hands the next event on, routed as the window system would route it
     // now. Delivering it may open a menu or run a dialog's loop, and may
     // destroy this: nothing of it is touched after the delivery.
@@ -39,9 +44,10 @@ public:
 private:
     friend class InputHold;
     std::deque<std::unique_ptr<HeldEvent>> events_;
-    // The window that took a press: like the window system, it gets the
-    // pointer's events until the buttons are up.
+    // The window that took a press, and the widget under it: like the
+    // window system, it gets the pointer's events until the buttons are up.
     QPointer<QWindow> grab_;
+    QPointer<QWidget> grabAim_;
 };
 
 // Holds input while it lives. A hold taken while another lives holds what

@@ -7,8 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <QPointer>
-
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -65,6 +64,19 @@ void PutOffQueue::HandOn(HeldInput input)
     Schedule();
 }
 
+void PutOffQueue::Settle(QWidget* aim, std::function<void()> settle)
+{
+    if (close_.Closing())
+        return;
+    settles_.push_back({aim, std::move(settle)});
+    Schedule();
+}
+
+bool PutOffQueue::HasInput() const
+{
+    return holding_ || !settles_.empty();
+}
+
 void PutOffQueue::Schedule()
 {
     if (scheduled_)
@@ -110,6 +122,8 @@ void PutOffQueue::Step()
 
 bool PutOffQueue::HandOnStep()
 {
+    if (RunDueSettle())
+        return true;
     if (!holding_ || holding_->Held().Empty()) {
         // All handed on: the user's input reaches the window at once again.
         holding_.reset();
@@ -117,8 +131,8 @@ bool PutOffQueue::HandOnStep()
     }
     // As Qt takes a burst of input from the window system, the events go in
     // one after another, until one changes what is on top (opens or closes
-    // a menu or a dialog) or something holds the input back: then the event
-    // loop turns first. The next step is asked for
+    // a menu or a dialog), something holds the input back, or a settle is
+    // due: then the event loop turns first. The next step is asked for
     // before the first event goes, so that a dialog's loop that it opens
     // takes what follows inside it.
     Schedule();
@@ -131,10 +145,34 @@ bool PutOffQueue::HandOnStep()
         if (!alive)
             return true;
         if (steps_ != step || close_.Closing() || close_.HoldsInputBack() || holding_->Held().Empty()
-            || !(OnTop::Now() == before))
+            || !(OnTop::Now() == before) || DueSettle() != settles_.end())
             break;
     }
     --handingOn_;
+    return true;
+}
+
+std::vector<PutOffQueue::Settling>::iterator PutOffQueue::DueSettle()
+{
+    if (settles_.empty())
+        return settles_.end();
+    const bool left = holding_ && !holding_->Held().Empty();
+    QWidget* const next = left ? holding_->Held().NextAim() : nullptr;
+    return std::find_if(settles_.begin(), settles_.end(), [left, next](const Settling& s) {
+        return !s.aim || !left || (next && next != s.aim && !s.aim->isAncestorOf(next));
+    });
+}
+
+bool PutOffQueue::RunDueSettle()
+{
+    const auto due = DueSettle();
+    if (due == settles_.end())
+        return false;
+    const QPointer<QWidget> aim = due->aim;
+    const std::function<void()> settle = std::move(due->settle);
+    settles_.erase(due);
+    if (aim)
+        settle();
     return true;
 }
 
@@ -145,5 +183,6 @@ void PutOffQueue::Drop()
     // for the close.
     if (holding_)
         (void)holding_->Take();
+    settles_.clear();
     work_.clear();
 }

@@ -15,10 +15,12 @@
 #include "toolkit/InputHold.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class DeferredClose;
 class QWidget;
@@ -41,19 +43,33 @@ public:
     void HandOn(HeldInput input);
     // True while an event of the held input is being handed on.
     bool HandingOn() const { return handingOn_ > 0; }
+    // Runs `settle` once the held input aimed at `aim` is through: before an
+    // event aimed elsewhere is handed on, or once no held input is left.
+    // Dropped when `aim` goes first, or a close is asked for.
+    void Settle(QWidget* aim, std::function<void()> settle);
 
 private:
-    // Held input waits.
-    bool HasInput() const { return holding_.has_value(); }
+    struct Settling {
+        QPointer<QWidget> aim;
+        std::function<void()> settle;
+    };
+
+    // Held input or a settle waits.
+    bool HasInput() const;
     void Schedule();
     void Step();
-    // Hands on the next held events; false when there are none.
+    // Hands on the next held events, or runs a settle that is due; false
+    // when there is none of either.
     bool HandOnStep();
+    // The first settle that is due before the next held event; end() when none.
+    std::vector<Settling>::iterator DueSettle();
+    bool RunDueSettle();
     void Drop();
 
     DeferredClose& close_;
     // Holds what the user does while held input waits, after it.
     std::optional<InputHold> holding_;
+    std::vector<Settling> settles_;
     std::deque<std::function<void()>> work_;
     // Steps begun so far: one that begins inside an event's delivery runs
     // in a loop that the event opened.

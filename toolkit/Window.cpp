@@ -5,7 +5,6 @@
 #include "toolkit/Control.h"
 #include "toolkit/ControlRegistry.h"
 #include "toolkit/MenuView.h"
-#include "toolkit/PutOffQueue.h"
 #include "toolkit/UnhandledException.h"
 #include "toolkit/WindowFrame.h"
 
@@ -222,16 +221,6 @@ void Window::Close()
 bool Window::Closing() const
 {
     return frame_->Closes().Pending();
-}
-
-void Window::PutOff(std::function<void()> work)
-{
-    PutOffQueue::Of(frame_)->PutOff(std::move(work));
-}
-
-bool Window::HandingOnInput() const
-{
-    return PutOffQueue::Of(frame_)->HandingOn();
 }
 
 QWidget* Window::FrameWidget() const

@@ -104,22 +104,27 @@ private slots:
 
     void init() { server_->ClearRequests(); }
 
-    // Alt, Down, B (File, "&Beenden") during the scan, and then Escape, or
-    // nothing while the scan runs into its budget: either way the program
-    // quits once the scan is over, with exit code 0, its history whole.
-    void quittingByKeyboardDuringAScan_data()
+    // File > "&Beenden" chosen during the scan by keyboard (Alt, Down, B),
+    // then Escape, or nothing while the scan runs into its budget; or File,
+    // then "&Beenden" where the menu opens, clicked with the mouse 0.4 s
+    // apart, so that the menu the first click opens takes the second. Each
+    // way the program quits once the scan is over, with exit code 0, its
+    // history whole.
+    void quittingDuringAScan_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape on 20,000 links") << "/big" << 2 << true;
-        QTest::newRow("a slow page and the budget") << "/slow" << 1 << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("keys and Escape on 20,000 links") << "/big" << 2 << "keys and Escape";
+        QTest::newRow("keys on a slow page, and the budget") << "/slow" << 1 << "keys";
+        QTest::newRow("clicks on 2,000 fields") << "/fields" << 1 << "clicks";
+        QTest::newRow("clicks on 30,000 links") << "/huge" << 2 << "clicks";
     }
-    void quittingByKeyboardDuringAScan()
+    void quittingDuringAScan()
     {
         QFETCH(QString, path);
         QFETCH(int, tab);
-        QFETCH(bool, escape);
+        QFETCH(QString, how);
         ProgramProcess program;
         QVERIFY(program.Started());
         const XWindow window = program.Window();
@@ -127,40 +132,16 @@ private slots:
         const QString url = scanning(program, window, path, tab);
         QVERIFY2(url.startsWith(QStringLiteral("http:")), qPrintable(url));
 
-        QList<unsigned> keys = {Keysym::Alt, Keysym::Down, 'b'};
-        if (escape)
-            keys << Keysym::Escape;
-        SendKeys(window, keys);
-
-        QVERIFY2(program.WaitForEnd(120000), qPrintable(program.Ending()));
-        QVERIFY2(program.EndedNormally() && program.ExitCode() == 0, qPrintable(program.Ending()));
-        QCOMPARE(program.StoredHistory(), QStringList({url}));
-    }
-
-    // File, then "&Beenden" where the menu opens, clicked with the mouse
-    // 0.4 s apart while the scan runs: the menu that the first click opens
-    // takes the second, and the program quits once the scan is over.
-    void quittingByMouseDuringAScan_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<int>("tab");
-        QTest::newRow("2,000 fields") << "/fields" << 1;
-        QTest::newRow("30,000 links") << "/huge" << 2;
-    }
-    void quittingByMouseDuringAScan()
-    {
-        QFETCH(QString, path);
-        QFETCH(int, tab);
-        ProgramProcess program;
-        QVERIFY(program.Started());
-        const XWindow window = program.Window();
-        QVERIFY2(window, qPrintable(program.Ending()));
-        const QString url = scanning(program, window, path, tab);
-        QVERIFY2(url.startsWith(QStringLiteral("http:")), qPrintable(url));
-
-        SendClick(window, fileMenu_);
-        QTest::qWait(400); // the user's pace, not a wait for the program
-        SendClick(window, quitItem_);
+        if (how == "clicks") {
+            SendClick(window, fileMenu_);
+            QTest::qWait(400); // the user's pace, not a wait for the program
+            SendClick(window, quitItem_);
+        } else {
+            QList<unsigned> keys = {Keysym::Alt, Keysym::Down, 'b'};
+            if (how == "keys and Escape")
+                keys << Keysym::Escape;
+            SendKeys(window, keys);
+        }
 
         QVERIFY2(program.WaitForEnd(120000), qPrintable(program.Ending()));
         QVERIFY2(program.EndedNormally() && program.ExitCode() == 0, qPrintable(program.Ending()));

@@ -150,13 +150,6 @@ void HeldInput::Append(HeldInput&& later)
     later.events_.clear();
 }
 
-void HeldInput::Clear()
-{
-    events_.clear();
-    grab_ = nullptr;
-    grabAim_ = nullptr;
-}
-
 QWidget* HeldInput::NextAim() const
 {
     if (events_.empty())

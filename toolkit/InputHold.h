@@ -30,7 +30,6 @@ public:
     bool Empty() const { return events_.empty(); }
     // Puts what `later` holds after what this holds.
     void Append(HeldInput&& later);
-    void Clear();
 
     // The widget that the next event would reach were it handed on now;
     // null when it reaches none in particular (the pointer crossing a

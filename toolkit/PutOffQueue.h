@@ -4,9 +4,10 @@
 // that input. Both go on from the event loop, never from inside the code
 // that held the window, and are dropped once a close is asked for.
 //
-// Held input comes first, one event at a time with the event loop turning in
-// between, each routed as the window system would route it then: a menu
-// that an event opened is up, a dialog shown, before the next event comes.
+// Held input comes first, each event routed as the window system would
+// route it then. The events go in bursts, as Qt takes input from the window
+// system, and the event loop turns whenever one opens or closes a menu or a
+// dialog: the menu is up, the dialog shown, before the next event comes.
 // What the user does while it is handed on is held too and follows it, in
 // order. A scan or a wait for the page stops the hand-on until it is over; a
 // box of ours does not: its loop takes what follows.

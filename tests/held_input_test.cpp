@@ -131,6 +131,7 @@ private slots:
                  qPrintable(QStringLiteral("the dialog was left open, its name field holding \"%1\"").arg(nameField->value_or(QString()))));
         w_->web()->ObserveScripts({});
         QCOMPARE(w_->iURL()->Text(), QString::fromUtf8(opened.toEncoded()));
+        QCOMPARE(w_->PopupURL()->List(0), QString::fromUtf8(opened.toEncoded()));
         QCOMPARE(w_->LinkList()->ListCount(), qint64(20000));
         QCOMPARE(w_->Tabs()->Value(), qint64(2));
         QCOMPARE(counts, QStringList({"links.length;"}));

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
@@ -171,6 +172,33 @@ private slots:
         QVERIFY2(seen.listOnScreen, "the box came before its list");
         QVERIFY(seen.rows > 0);
         QCOMPARE(seen.rows, listOf(tab)->ListCount());
+    }
+
+    // "Images" clicked during a Links scan, then the first row of its list:
+    // the tab is read before the click that follows it goes in, so that the
+    // click finds the list, read, and selects the row.
+    void aClickAfterAHeldTabClickFindsItsList()
+    {
+        QVERIFY(LoadAndWait(*w_->web(), served("/big")));
+        // Its page laid out once, the list's first row has its place.
+        w_->Tabs()->SetValue(3);
+        auto* images = static_cast<QTreeWidget*>(w_->ImageList()->Widget());
+        const QPoint firstRow = images->viewport()->mapTo(w_->FrameWidget(), QPoint(30, 5));
+        w_->Tabs()->SetValue(0);
+        int count = 0;
+        w_->web()->ObserveScripts([&](const QString&) {
+            if (++count != 100)
+                return;
+            clickTab(3);
+            SendClick(XWindowOf(w_->FrameWidget()), firstRow);
+        });
+        clickTab(2);
+        QTRY_VERIFY_WITH_TIMEOUT(count >= 100, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w_->Tabs()->Value(), qint64(3), 60000);
+        w_->web()->ObserveScripts({});
+        QTRY_COMPARE(w_->ImageList()->ListIndex(), qint64(0));
+        QCOMPARE(w_->ImageList()->ListCount(), qint64(1));
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(20000));
     }
 
     // The user clicked "Website" while the scan ran, then pressed Escape:

@@ -5,34 +5,12 @@
 
 #include <QScopedValueRollback>
 
-namespace {
-bool readsThePage(qint64 tab)
-{
-    return tab >= 1 && tab <= 4;
-}
-} // namespace
-
 void MainWindow::Tabs_Change(TabPanel& tabs)
 {
     // Tabs chosen by code while a scan runs would each start a scan of their
     // own inside it: the loop below reads only the tab chosen last.
     if (switchingTabs_)
         return;
-    // The input held during a scan may change tabs many times as it is
-    // handed on: a tab that reads the page is read once all of it is handed
-    // on, and only the tab chosen last, unless that is the tab on show. The
-    // other tabs show at once, so that clicks that follow find their controls.
-    if (HandingOnInput() && readsThePage(tabs.Value())) {
-        if (!tabPutOff_) {
-            tabPutOff_ = true;
-            PutOff([this] {
-                tabPutOff_ = false;
-                if (Tabs()->Value() != tabShown_)
-                    Tabs_Change(*Tabs());
-            });
-        }
-        return;
-    }
     const QScopedValueRollback<bool> switching(switchingTabs_, true);
     for (qint64 v = tabs.Value();; v = tabs.Value()) {
         // The scan runs to its end before anything shows: a failure leaves the
@@ -54,7 +32,6 @@ void MainWindow::Tabs_Change(TabPanel& tabs)
         HTMLText()->SetVisible(v == 4);
         LinkList()->SetVisible(v == 2);
         ImageList()->SetVisible(v == 3);
-        tabShown_ = v;
         if (tabs.Value() == v || Closing())
             return;
     }

@@ -1,9 +1,10 @@
 // What the user does while a scan runs is held and handed on afterwards,
-// from the event loop, once the tab change that ran the scan is over; the
-// box that says a scan was cut short comes after it, over the list it speaks
-// of. A window that is closing gets no box, and a close asked for while a
-// box of ours is up waits for the box. The input is real X events on the
-// program's window.
+// from the event loop, once the tab change that ran the scan is over, each
+// event to what is on top by then: a dialog that held input opened takes
+// what follows it. The box that says a scan was cut short comes after it,
+// over the list it speaks of. A window that is closing gets no box, and a
+// close asked for while a box of ours is up waits for the box. The input is
+// real X events on the program's window.
 
 #include "support/LoopbackServer.h"
 #include "support/PageLoad.h"
@@ -13,10 +14,16 @@
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
 
+#include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
 
 namespace {
 const QString kStopped = QStringLiteral("Reading the page was stopped. The list is incomplete: it shows only what was read.");
@@ -66,6 +73,73 @@ private slots:
         server_->Serve("/slow", SlowFormPage(200));
     }
 
+    // Ctrl+O during a scan: once the scan is over the Open dialog opens and
+    // takes what followed, as a slow window's dialog would: the file's full
+    // path and Return open that file. A click on the "Website" tab in
+    // between lands beside the dialog, on the window that it blocks, which
+    // drops it.
+    void aDialogOpenedByHeldInputTakesWhatFollows_data()
+    {
+        QTest::addColumn<bool>("tabClick");
+        QTest::newRow("path and Return") << false;
+        QTest::newRow("tab click, path and Return") << true;
+    }
+    void aDialogOpenedByHeldInputTakesWhatFollows()
+    {
+        QFETCH(bool, tabClick);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("opened.html"));
+        {
+            QFile page(file);
+            QVERIFY(page.open(QIODevice::WriteOnly));
+            page.write("<!DOCTYPE html><title>opened</title><p>opened");
+        }
+        // Should the dialog not get what follows, it waits for no one: it
+        // is closed after a while, and tells what its name field held.
+        const auto nameField = std::make_shared<std::optional<QString>>();
+        const auto dialogAt = std::make_shared<QRect>();
+        WhenModalShows([nameField, dialogAt](QWidget* dialog) {
+            *dialogAt = dialog->frameGeometry();
+            QTimer::singleShot(20000, dialog, [nameField, dialog] {
+                auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                *nameField = field ? field->text() : QStringLiteral("<no name field>");
+                dialog->close();
+            });
+        }, 120000);
+
+        QVERIFY(LoadAndWait(*w_->web(), served("/big")));
+        QWidget* frame = w_->FrameWidget();
+        QStringList counts;
+        int count = 0;
+        w_->web()->ObserveScripts([&](const QString& script) {
+            if (script.endsWith(".length;"))
+                counts << script.mid(QStringLiteral("document.title=document.").size());
+            if (++count != 100)
+                return;
+            SendKeys(frame, {'o'}, Qt::ControlModifier);
+            if (tabClick)
+                clickTab(0);
+            SendText(XWindowOf(frame), file);
+            SendKeys(frame, {Keysym::Return});
+        });
+        clickTab(2);
+        QTRY_VERIFY_WITH_TIMEOUT(count >= 100, 20000);
+        const QUrl opened = QUrl::fromLocalFile(file);
+        QTRY_VERIFY2_WITH_TIMEOUT(w_->web()->View()->url() == opened || nameField->has_value(),
+                                  "the dialog never opened", 60000);
+        QVERIFY2(!nameField->has_value(),
+                 qPrintable(QStringLiteral("the dialog was left open, its name field holding \"%1\"").arg(nameField->value_or(QString()))));
+        w_->web()->ObserveScripts({});
+        QCOMPARE(w_->iURL()->Text(), QString::fromUtf8(opened.toEncoded()));
+        QCOMPARE(w_->PopupURL()->List(0), QString::fromUtf8(opened.toEncoded()));
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(20000));
+        QCOMPARE(w_->Tabs()->Value(), qint64(2));
+        QCOMPARE(counts, QStringList({"links.length;"}));
+        const QPoint clicked = tabBar()->mapToGlobal(tabBar()->tabRect(0).center());
+        QVERIFY2(!dialogAt->contains(clicked), "the click landed on the dialog");
+    }
+
     // A scan cut short, by Escape or by its budget: the box comes once the
     // tab shows its list, the rows read in it.
     void theBoxShowsOverTheListItSpeaksOf_data()
@@ -98,6 +172,33 @@ private slots:
         QVERIFY2(seen.listOnScreen, "the box came before its list");
         QVERIFY(seen.rows > 0);
         QCOMPARE(seen.rows, listOf(tab)->ListCount());
+    }
+
+    // "Images" clicked during a Links scan, then the first row of its list:
+    // the tab is read before the click that follows it goes in, so that the
+    // click finds the list, read, and selects the row.
+    void aClickAfterAHeldTabClickFindsItsList()
+    {
+        QVERIFY(LoadAndWait(*w_->web(), served("/big")));
+        // Its page laid out once, the list's first row has its place.
+        w_->Tabs()->SetValue(3);
+        auto* images = static_cast<QTreeWidget*>(w_->ImageList()->Widget());
+        const QPoint firstRow = images->viewport()->mapTo(w_->FrameWidget(), QPoint(30, 5));
+        w_->Tabs()->SetValue(0);
+        int count = 0;
+        w_->web()->ObserveScripts([&](const QString&) {
+            if (++count != 100)
+                return;
+            clickTab(3);
+            SendClick(XWindowOf(w_->FrameWidget()), firstRow);
+        });
+        clickTab(2);
+        QTRY_VERIFY_WITH_TIMEOUT(count >= 100, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(w_->Tabs()->Value(), qint64(3), 60000);
+        w_->web()->ObserveScripts({});
+        QTRY_COMPARE(w_->ImageList()->ListIndex(), qint64(0));
+        QCOMPARE(w_->ImageList()->ListCount(), qint64(1));
+        QCOMPARE(w_->LinkList()->ListCount(), qint64(20000));
     }
 
     // The user clicked "Website" while the scan ran, then pressed Escape:

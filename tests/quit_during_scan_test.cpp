@@ -1,8 +1,11 @@
 // Quitting during a scan, as a user does it: the program itself, started on
 // its own, a page address typed, a tab clicked, and File > "&Beenden" chosen
-// by keyboard while the tab's scan runs. The scan holds those keys and hands
-// them on once it is over; the program then quits cleanly, its history whole.
+// by keyboard or with the mouse while the tab's scan runs. The scan holds
+// that input and hands it on once it is over, each event to what is on top
+// by then: the menu that the first click opened takes the second. The
+// program then quits cleanly, its history whole.
 
+#include "support/FormPages.h"
 #include "support/LoopbackServer.h"
 #include "support/ProgramFixture.h"
 #include "support/ProgramProcess.h"
@@ -11,6 +14,8 @@
 #include "support/XEvents.h"
 #include "window/MainWindow.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -39,6 +44,24 @@ private:
     // Where the user clicks, in the window's coordinates.
     QPoint urlField_;
     QList<QPoint> tabs_;
+    QPoint fileMenu_;
+    QPoint quitItem_;
+
+    // Loads `path` in `program` as a user does, clicks tab `tab`, and returns
+    // the page's URL once its scan is under way.
+    QString scanning(ProgramProcess& program, XWindow window, const QString& path, int tab)
+    {
+        const QString url = server_->Url(path).toString();
+        SendClick(window, urlField_);
+        SendText(window, url);
+        SendKeys(window, {Keysym::Return});
+        if (!QTest::qWaitFor([this] { return !server_->RequestsFor("/ready").isEmpty(); }, 30000))
+            return QStringLiteral("the page did not load: ") + program.Ending();
+        SendClick(window, tabs_.value(tab));
+        if (!QTest::qWaitFor([this] { return !server_->RequestsFor("/reading").isEmpty(); }, 30000))
+            return QStringLiteral("the scan did not start: ") + program.Ending();
+        return url;
+    }
 
 private slots:
     void initTestCase()
@@ -48,6 +71,8 @@ private slots:
         // Each page asks for /reading once the scan is under way.
         server_->Serve("/big", LinksPage(20000, tellingScript("/\\/l\\d+$/", "/reading") + ready));
         server_->Serve("/slow", SlowFormPage(1000, tellingScript("/./", "/reading") + ready));
+        server_->Serve("/huge", LinksPage(30000, tellingScript("/\\/l\\d+$/", "/reading") + ready));
+        server_->Serve("/fields", FormPage(QStringLiteral("f"), 2000) + tellingScript("/./", "/reading") + ready);
 
         // The same code lays the same window out in this process too.
         ProgramFixture program;
@@ -59,44 +84,64 @@ private slots:
         QTabBar* bar = static_cast<QTabWidget*>(w->Tabs()->Widget())->tabBar();
         for (int k = 0; k < bar->count(); ++k)
             tabs_ << bar->mapTo(frame, bar->tabRect(k).center());
+
+        // The File menu, opened as the menu bar opens it, so that its items
+        // lie where the program's will.
+        auto* menus = frame->findChild<QMenuBar*>();
+        QVERIFY(menus);
+        QAction* file = menus->actions().value(0);
+        QVERIFY(file && file->menu());
+        fileMenu_ = menus->mapTo(frame, menus->actionGeometry(file).center());
+        menus->setActiveAction(file);
+        QMenu* menu = file->menu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAction* quit = menu->actions().value(1);
+        QVERIFY(quit);
+        QCOMPARE(quit->text(), QStringLiteral("&Beenden"));
+        quitItem_ = frame->mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(quit).center()));
+        menu->close();
     }
 
     void init() { server_->ClearRequests(); }
 
-    // Alt, Down, B (File, "&Beenden") during the scan, and then Escape, or
-    // nothing while the scan runs into its budget: either way the program
-    // quits once the scan is over, with exit code 0, its history whole.
-    void quittingByKeyboardDuringAScan_data()
+    // File > "&Beenden" chosen during the scan by keyboard (Alt, Down, B),
+    // then Escape, or nothing while the scan runs into its budget; or File,
+    // then "&Beenden" where the menu opens, clicked with the mouse 0.4 s
+    // apart, so that the menu the first click opens takes the second. Each
+    // way the program quits once the scan is over, with exit code 0, its
+    // history whole.
+    void quittingDuringAScan_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("tab");
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("Escape on 20,000 links") << "/big" << 2 << true;
-        QTest::newRow("a slow page and the budget") << "/slow" << 1 << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("keys and Escape on 20,000 links") << "/big" << 2 << "keys and Escape";
+        QTest::newRow("keys on a slow page, and the budget") << "/slow" << 1 << "keys";
+        QTest::newRow("clicks on 2,000 fields") << "/fields" << 1 << "clicks";
+        QTest::newRow("clicks on 30,000 links") << "/huge" << 2 << "clicks";
     }
-    void quittingByKeyboardDuringAScan()
+    void quittingDuringAScan()
     {
         QFETCH(QString, path);
         QFETCH(int, tab);
-        QFETCH(bool, escape);
+        QFETCH(QString, how);
         ProgramProcess program;
         QVERIFY(program.Started());
         const XWindow window = program.Window();
         QVERIFY2(window, qPrintable(program.Ending()));
+        const QString url = scanning(program, window, path, tab);
+        QVERIFY2(url.startsWith(QStringLiteral("http:")), qPrintable(url));
 
-        const QString url = server_->Url(path).toString();
-        SendClick(window, urlField_);
-        SendText(window, url);
-        SendKeys(window, {Keysym::Return});
-        QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/ready").isEmpty(), 30000);
-
-        SendClick(window, tabs_.value(tab));
-        QTRY_VERIFY_WITH_TIMEOUT(!server_->RequestsFor("/reading").isEmpty(), 30000);
-
-        QList<unsigned> keys = {Keysym::Alt, Keysym::Down, 'b'};
-        if (escape)
-            keys << Keysym::Escape;
-        SendKeys(window, keys);
+        if (how == "clicks") {
+            SendClick(window, fileMenu_);
+            QTest::qWait(400); // the user's pace, not a wait for the program
+            SendClick(window, quitItem_);
+        } else {
+            QList<unsigned> keys = {Keysym::Alt, Keysym::Down, 'b'};
+            if (how == "keys and Escape")
+                keys << Keysym::Escape;
+            SendKeys(window, keys);
+        }
 
         QVERIFY2(program.WaitForEnd(120000), qPrintable(program.Ending()));
         QVERIFY2(program.EndedNormally() && program.ExitCode() == 0, qPrintable(program.Ending()));

@@ -1,5 +1,7 @@
 #include "toolkit/BoxHold.h"
 
+#include "toolkit/WindowFrame.h"
+
 #include <QApplication>
 
 namespace {
@@ -12,7 +14,7 @@ QWidget* ownerFor(QWidget* owner)
     // Without an active window (the focus is elsewhere on the desktop, or
     // the window is closing) the box still belongs to the program's window.
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* frame = qobject_cast<WindowFrame*>(w); frame && (frame->isVisible() || frame->Closing()))
+        if (auto* frame = qobject_cast<WindowFrame*>(w); frame && (frame->isVisible() || frame->Closes().Closing()))
             return frame;
     }
     return nullptr;
@@ -21,12 +23,14 @@ QWidget* ownerFor(QWidget* owner)
 
 BoxHold::BoxHold(QWidget* owner)
     : owner_(ownerFor(owner))
-    , hold_(owner_)
+    // The box takes the input held during a scan that comes while it is up,
+    // as a box would that a slow window showed.
+    , hold_(owner_, CloseHold::HandOn::GoesOn)
 {
 }
 
 bool BoxHold::MayOpen() const
 {
-    WindowFrame* frame = hold_.Frame();
-    return !frame || !frame->Closing();
+    const DeferredClose* close = hold_.Close();
+    return !close || !close->Closing();
 }

@@ -3,9 +3,11 @@
 // the open-file dialog) while it runs. The box belongs to a window, which
 // it holds open: a close asked for while the box is up is carried out after
 // the box, never inside its loop, and never deletes the box under it. No
-// box opens for a window that is closing.
+// box opens for a window that is closing. Input held during a scan goes on
+// being handed on while the box is up, inside its loop: the box takes what
+// reaches it, and drops what lands on the window it blocks.
 
-#include "toolkit/WindowFrame.h"
+#include "toolkit/CloseHold.h"
 
 #include <QPointer>
 #include <QWidget>

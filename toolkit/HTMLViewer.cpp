@@ -2,9 +2,9 @@
 
 #include "toolkit/AddressScreening.h"
 #include "toolkit/BridgeWorldScript.h"
+#include "toolkit/CloseHold.h"
 #include "toolkit/HTMLViewerPage.h"
 #include "toolkit/MenuItem.h"
-#include "toolkit/WindowFrame.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

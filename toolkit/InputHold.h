@@ -1,56 +1,73 @@
 #pragma once
-// Holds the user's input back while the program waits for a page: keys,
-// clicks, wheel turns, pointer moves and shortcuts are kept, in the order
-// they came, instead of reaching any window. Escape is the exception: it
-// reaches no one either, but is reported at once. Take() hands what was
-// kept over, to be handed on later, from the event loop.
+// Holds the user's input back at the window system's door, before Qt has
+// routed any of it: keys, clicks, wheel turns, pointer moves, touches, and
+// the pointer entering and leaving a window are kept in the order they came.
+// Escape is the exception: it is kept by no one, and reported at once.
+// What was held is handed on later (HeldInput), event by event, each one
+// routed as the window system would route it at that moment: a menu that an
+// earlier event opened takes the clicks and keys that follow, a modal dialog
+// takes the keys, and what lands on a window that a dialog blocks is dropped,
+// as the dialog would drop it.
 
-#include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
-class QEvent;
+class QWidget;
+class QWindow;
+struct HeldEvent;
 
 // Input that was held back, in the order it came.
 class HeldInput {
 public:
-    HeldInput() = default;
-    HeldInput(HeldInput&&) = default;
-    HeldInput& operator=(HeldInput&&) = default;
+    HeldInput();
+    ~HeldInput();
+    HeldInput(HeldInput&&) noexcept;
+    HeldInput& operator=(HeldInput&&) noexcept;
 
     bool Empty() const { return events_.empty(); }
-    // Sends each event on to where it was going, in order; stops before the
-    // first event for which `stop` says so. Only once.
-    void HandOn(const std::function<bool()>& stop = {});
+    // Puts what `later` holds after what this holds.
+    void Append(HeldInput&& later);
+
+    // The widget that the next event would reach were it handed on now;
+    // null when it reaches none in particular (the pointer crossing a
+    // window's edge) or nothing is left.
+    QWidget* NextAim() const;
+    // Hands the next event on, routed as the window system would route it
+    // now. Delivering it may open a menu or run a dialog's loop, and may
+    // destroy this: nothing of it is touched after the delivery.
+    void HandOnNext();
 
 private:
     friend class InputHold;
-    struct Held {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-    };
-    std::vector<Held> events_;
+    std::deque<std::unique_ptr<HeldEvent>> events_;
+    // The window that took a press, and the widget under it: like the
+    // window system, it gets the pointer's events until the buttons are up.
+    QPointer<QWindow> grab_;
+    QPointer<QWidget> grabAim_;
 };
 
-class InputHold : public QObject {
+// Holds input while it lives. A hold taken while another lives holds what
+// comes meanwhile; when it goes, the older one holds again.
+class InputHold {
 public:
-    explicit InputHold(std::function<void()> escape);
+    // Escape presses are reported through `escape`; without one, Escape is
+    // held like any other key.
+    explicit InputHold(std::function<void()> escape = {});
     // Stops holding; what was held and not taken is dropped.
-    ~InputHold() override;
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
 
-    // Stops holding and hands over what was held.
+    // What was held so far; what comes while it holds is added at the end.
+    HeldInput& Held();
+    // Stops holding and hands over what was held; nothing when an older
+    // hold still holds, which keeps it, after what it held before.
     HeldInput Take();
 
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override;
-
 private:
-    void Stop();
-
-    std::function<void()> escape_;
-    HeldInput held_;
-    bool holding_ = true;
+    struct Door;
+    std::unique_ptr<Door> door_;
 };

@@ -2,6 +2,7 @@
 
 #include "toolkit/BoxHold.h"
 #include "toolkit/Control.h"
+#include "toolkit/PutOffQueue.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -30,10 +31,10 @@ void MsgBox(const QString& text)
 void MsgBoxOver(const Control& control, const QString& text)
 {
     const QPointer<QWidget> over = control.Widget();
-    WindowFrame* frame = FrameOf(over);
-    if (!frame)
+    PutOffQueue* queue = PutOffQueue::Of(over);
+    if (!queue)
         return;
-    frame->PutOff([over, text] {
+    queue->PutOff([over, text] {
         if (over && over->isVisible())
             showBox(over->window(), text);
     });

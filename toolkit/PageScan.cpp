@@ -2,6 +2,7 @@
 
 #include "toolkit/BridgeWorldScript.h"
 #include "toolkit/HTMLViewer.h"
+#include "toolkit/PutOffQueue.h"
 
 #include <QApplication>
 
@@ -18,9 +19,9 @@ PageScan::PageScan(HTMLViewer& view)
     , deadline_(view.ScanBudget())
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (WindowFrame* frame = close_.Frame()) {
-        closeRequest_ = QObject::connect(frame, &WindowFrame::closeHeld, [this] { End(Ending::Closed); });
-        if (frame->ClosePending())
+    if (DeferredClose* close = close_.Close()) {
+        closeRequest_ = QObject::connect(close, &DeferredClose::closeHeld, [this] { End(Ending::Closed); });
+        if (close->Pending())
             End(Ending::Closed);
     }
 }
@@ -37,11 +38,16 @@ PageScan::~PageScan()
         return;
     // The rest is handed on from the event loop, once the code that ran the
     // scan has returned: never from here, where that code still runs.
-    if (WindowFrame* frame = close_.Frame()) {
-        frame->HandOn(std::move(held));
+    if (PutOffQueue* queue = PutOffQueue::Of(close_.Window())) {
+        queue->HandOn(std::move(held));
     } else if (!held.Empty()) {
         QMetaObject::invokeMethod(
-            qApp, [input = std::make_shared<HeldInput>(std::move(held))] { input->HandOn(); }, Qt::QueuedConnection);
+            qApp,
+            [input = std::make_shared<HeldInput>(std::move(held))] {
+                while (!input->Empty())
+                    input->HandOnNext();
+            },
+            Qt::QueuedConnection);
     }
 }
 

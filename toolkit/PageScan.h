@@ -14,11 +14,11 @@
 // it lasts, and holds every rule of what it keeps; the viewer runs what it
 // asks, and waits.
 
+#include "toolkit/CloseHold.h"
 #include "toolkit/DocumentReader.h"
 #include "toolkit/InputHold.h"
 #include "toolkit/PageWait.h"
 #include "toolkit/ScanDeadline.h"
-#include "toolkit/WindowFrame.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -52,7 +52,7 @@ public:
 
     // Its deadline is taken now, from the view's scan budget.
     explicit PageScan(HTMLViewer& view);
-    // Puts off handing the held input on (WindowFrame::HandOn), unless the
+    // Puts off handing the held input on (PutOffQueue::HandOn), unless the
     // window is closing.
     ~PageScan();
     PageScan(const PageScan&) = delete;

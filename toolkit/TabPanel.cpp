@@ -2,15 +2,37 @@
 
 #include "toolkit/AnchorLayout.h"
 #include "toolkit/Exceptions.h"
+#include "toolkit/PutOffQueue.h"
 #include "toolkit/Text.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 TabPanel::TabPanel()
     : Control(new QTabWidget)
     , tabs_(static_cast<QTabWidget*>(Widget()))
 {
-    QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int) { Change.Raise(*this); });
+    QObject::connect(tabs_, &QTabWidget::currentChanged, tabs_, [this](int) { Changed(); });
+}
+
+void TabPanel::Changed()
+{
+    PutOffQueue* queue = PutOffQueue::Of(tabs_);
+    if (!queue || !queue->HandingOn()) {
+        RaiseChange();
+        return;
+    }
+    // The tab bar outlives no panel: the settle is dropped with it.
+    queue->Settle(tabs_->tabBar(), [this] {
+        if (Value() != raised_)
+            RaiseChange();
+    });
+}
+
+void TabPanel::RaiseChange()
+{
+    raised_ = Value();
+    Change.Raise(*this);
 }
 
 void TabPanel::SetTabDefinition(const QString& definition)

@@ -1,6 +1,12 @@
 #pragma once
 // A tab panel: a container whose pages hold controls. A control on a page is
 // that page's child, so it shows only while its page is selected.
+//
+// Input held during a scan may change tabs many times in a row as it is
+// handed on: such a run raises one Change, for the tab chosen last, once
+// the input aimed at the tab bar is through, and none when that is the tab
+// Change was raised for last. So the tabs passed over are not each read,
+// while a click that follows elsewhere finds the chosen tab's controls.
 
 #include "toolkit/Control.h"
 #include "toolkit/Event.h"
@@ -31,6 +37,11 @@ public:
     Event<void(TabPanel&)> Change;
 
 private:
+    void Changed();
+    void RaiseChange();
+
     QTabWidget* tabs_;
     bool smallTabs_ = false;
+    // The tab Change was raised for last; none yet.
+    qint64 raised_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "toolkit/Window.h"
 
 #include "toolkit/AnchorLayout.h"
+#include "toolkit/CloseHold.h"
 #include "toolkit/Control.h"
 #include "toolkit/ControlRegistry.h"
 #include "toolkit/MenuView.h"
@@ -219,17 +220,7 @@ void Window::Close()
 
 bool Window::Closing() const
 {
-    return frame_->ClosePending();
-}
-
-void Window::PutOff(std::function<void()> work)
-{
-    frame_->PutOff(std::move(work));
-}
-
-bool Window::HandingOnInput() const
-{
-    return frame_->HandingOnInput();
+    return frame_->Closes().Pending();
 }
 
 QWidget* Window::FrameWidget() const

@@ -106,12 +106,6 @@ public:
     void Close();
     // True while a close asked for waits for the code that holds the window.
     bool Closing() const;
-    // Runs `work` from the event loop once no scan, wait for the page or
-    // box of ours holds the window, after the input held by a scan has been
-    // handed on; dropped once the window is closing.
-    void PutOff(std::function<void()> work);
-    // True while input held by a scan is being handed on.
-    bool HandingOnInput() const;
 
     // The top-level Qt widget and the content area (tests and the platform layer only).
     QWidget* FrameWidget() const;

@@ -1,8 +1,9 @@
 #include "toolkit/WindowFrame.h"
 
+#include "toolkit/CloseHold.h"
+#include "toolkit/PutOffQueue.h"
 #include "toolkit/Window.h"
 
-#include <QCloseEvent>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 
 WindowFrame::WindowFrame(Window* window)
     : window_(window)
+    , close_(new DeferredClose(*this))
+    , putOff_(new PutOffQueue(*this, *close_))
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -17,6 +20,9 @@ WindowFrame::WindowFrame(Window* window)
 WindowFrame::~WindowFrame()
 {
     delete std::exchange(window_, nullptr);
+    // The queue refers to the close, so it goes first.
+    delete putOff_;
+    delete close_;
 }
 
 bool WindowFrame::Release(const Window* window)
@@ -27,98 +33,9 @@ bool WindowFrame::Release(const Window* window)
     return true;
 }
 
-void WindowFrame::closeEvent(QCloseEvent* event)
+Window* WindowFrame::OpenWindow() const
 {
-    // Nothing put off is meant for a window that is going.
-    putOff_.clear();
-    if (holds_ > 0) {
-        event->ignore();
-        if (!closePending_) {
-            closePending_ = true;
-            emit closeHeld();
-        }
-        return;
-    }
-    closed_ = true;
-    closePending_ = false;
-    event->accept();
-}
-
-void WindowFrame::PutOff(std::function<void()> work)
-{
-    if (Closing())
-        return;
-    putOff_.push_back(std::move(work));
-    if (holds_ == 0)
-        SchedulePutOff();
-}
-
-void WindowFrame::HandOn(HeldInput input)
-{
-    if (input.Empty())
-        return;
-    PutOff([this, held = std::make_shared<HeldInput>(std::move(input))] {
-        const QPointer<WindowFrame> alive(this);
-        ++handingOn_;
-        // An event may close the window: what came after it is for no one.
-        held->HandOn([alive] { return !alive || alive->Closing(); });
-        if (alive)
-            --handingOn_;
-    });
-}
-
-void WindowFrame::SchedulePutOff()
-{
-    if (putOffQueued_)
-        return;
-    putOffQueued_ = true;
-    // From the event loop: the code that held the frame is still on its way out.
-    QMetaObject::invokeMethod(this, &WindowFrame::RunPutOff, Qt::QueuedConnection);
-}
-
-void WindowFrame::RunPutOff()
-{
-    putOffQueued_ = false;
-    // Work that spins a loop of its own (a context menu) does not run the
-    // rest inside it: this loop goes on once it is back.
-    if (runningPutOff_)
-        return;
-    const QPointer<WindowFrame> alive(this);
-    runningPutOff_ = true;
-    while (alive && holds_ == 0 && !Closing() && !putOff_.empty()) {
-        const std::function<void()> work = std::move(putOff_.front());
-        putOff_.pop_front();
-        work();
-    }
-    if (!alive)
-        return;
-    runningPutOff_ = false;
-    if (holds_ == 0 && closePending_)
-        close();
-}
-
-WindowFrame* FrameOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (auto* frame = qobject_cast<WindowFrame*>(w))
-            return frame;
-    }
-    return nullptr;
-}
-
-CloseHold::CloseHold(QWidget* widget)
-    : frame_(FrameOf(widget))
-{
-    if (frame_)
-        ++frame_->holds_;
-}
-
-CloseHold::~CloseHold()
-{
-    if (!frame_ || --frame_->holds_ > 0)
-        return;
-    if (frame_->closePending_ || !frame_->putOff_.empty())
-        frame_->SchedulePutOff();
+    return close_->Closed() ? nullptr : window_;
 }
 
 int WindowFrame::MenuBarHeight() const

@@ -3,8 +3,8 @@
 
 QB_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QB_BUILD="$QB_ROOT/build"
-QB_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libxcb1-dev
-             libsqlite3-dev xvfb xauth libgl1-mesa-dri)
+QB_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-qpa-plugins
+             libxcb1-dev libsqlite3-dev xvfb xauth libgl1-mesa-dri)
 
 qb_install_missing() {
   local missing=() pkg

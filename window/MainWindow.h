@@ -124,8 +124,4 @@ private:
     QStringList unstored_;
     // Tabs_Change is reading the page for a tab.
     bool switchingTabs_ = false;
-    // A tab chosen while held input was handed on waits to be read.
-    bool tabPutOff_ = false;
-    // The tab whose controls Tabs_Change showed last; none yet.
-    qint64 tabShown_ = -1;
 };
